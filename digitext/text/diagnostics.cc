@@ -1,0 +1,79 @@
+#include "digitext/text/diagnostics.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace digitext {
+
+std::string GroupedNumber(std::size_t n) {
+  std::string digits = std::to_string(n);
+  std::string grouped;
+  grouped.reserve(digits.size() + digits.size() / 3);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(digits[i]);
+  }
+  return grouped;
+}
+
+namespace {
+
+bool Printable(char c) { return c >= 0x20 && c < 0x7f; }
+
+std::string CharCode(char c) {
+  char code[8];
+  std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+  return code;
+}
+
+}  // namespace
+
+std::string QuotedChar(char c) {
+  return "'" + (Printable(c) ? std::string(1, c) : CharCode(c)) + "'";
+}
+
+std::string QuotedText(std::string_view t) {
+  constexpr std::size_t kShown = 20;
+  std::string quoted = "\"";
+  for (std::size_t i = 0; i < t.size() && i < kShown; ++i) {
+    quoted += Printable(t[i]) ? std::string(1, t[i]) : CharCode(t[i]);
+  }
+  if (t.size() > kShown) quoted += "...";
+  quoted += "\"";
+  if (t.size() > kShown) quoted += " (" + GroupedNumber(t.size()) + " characters)";
+  return quoted;
+}
+
+void CheckLength(const char* routine, const char* operand, std::string_view t) {
+  if (t.size() > static_cast<std::size_t>(kMaxTextLength)) {
+    throw TextError(TextError::Kind::kTooLong,
+                    std::string(routine) + ": " + operand + " is " + GroupedNumber(t.size()) +
+                        " characters; the longest text is 32,767");
+  }
+}
+
+void ThrowNotADigit(const char* routine, const char* operand, char c, std::size_t position) {
+  throw TextError(TextError::Kind::kNotADigit,
+                  std::string(routine) + ": " + operand + ": character " + QuotedChar(c) +
+                      " at position " + GroupedNumber(position) + " is not a digit");
+}
+
+void CheckDigits(const char* routine, const char* operand, std::string_view t) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') ThrowNotADigit(routine, operand, t[i], i + 1);
+  }
+}
+
+void CheckOperands(const char* routine, std::string_view a, std::string_view b, const char* first,
+                   const char* second) {
+  CheckLength(routine, first, a);
+  CheckLength(routine, second, b);
+  CheckDigits(routine, first, a);
+  CheckDigits(routine, second, b);
+}
+
+void RethrowWithContext(const TextError& cause, const std::string& context) {
+  throw TextError(cause.kind(), context + " (" + cause.what() + ")");
+}
+
+}  // namespace digitext
