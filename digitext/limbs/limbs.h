@@ -1,0 +1,58 @@
+// The fast engine's number: an unsigned integer held as limbs of nine
+// decimal digits, least significant first. Decimal limbs make the way in
+// from a digit text and back out linear: nine characters are one limb.
+//
+// Kernels take (pointer, length) spans. A span is normalized when its top
+// limb is not zero; zero is the empty span.
+#ifndef DIGITEXT_LIMBS_LIMBS_H_
+#define DIGITEXT_LIMBS_LIMBS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace digitext::limbs {
+
+using Limb = std::uint32_t;        // 0 .. kBase - 1
+using DoubleLimb = std::uint64_t;  // holds a product of two limbs plus two limbs
+
+inline constexpr Limb kBase = 1'000'000'000;
+inline constexpr std::size_t kDigitsPerLimb = 9;
+
+// An owned number; normalized unless a function says otherwise.
+using Natural = std::vector<Limb>;
+
+// The length of p[0..n) without its zero limbs at the top.
+inline std::size_t NormalizedLength(const Limb* p, std::size_t n) {
+  while (n > 0 && p[n - 1] == 0) --n;
+  return n;
+}
+
+inline void Normalize(Natural& x) { x.resize(NormalizedLength(x.data(), x.size())); }
+
+// The number a text of digits "0".."9" stands for; zeros in front and the
+// empty text give what their value gives. The text is not checked.
+Natural FromDigits(std::string_view digits);
+
+// How many decimal digits the normalized span p[0..n) has; 0 for zero.
+std::size_t DigitCount(const Limb* p, std::size_t n);
+
+// The digits of p[0..n), most significant first, written right-aligned into
+// a text of width characters filled with "0" on the left. width must be at
+// least DigitCount(p, n). ToDigits(zero, 0) is the empty text.
+std::string ToDigits(const Limb* p, std::size_t n, std::size_t width);
+
+// The canonical text: no zeros in front, "0" for zero.
+std::string ToCanonicalDigits(const Limb* p, std::size_t n);
+inline std::string ToCanonicalDigits(const Natural& x) {
+  return ToCanonicalDigits(x.data(), x.size());
+}
+
+// -1, 0 or 1 as a is less than, equal to or greater than b (normalized).
+int Compare(const Limb* a, std::size_t na, const Limb* b, std::size_t nb);
+
+}  // namespace digitext::limbs
+
+#endif  // DIGITEXT_LIMBS_LIMBS_H_
