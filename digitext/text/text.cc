@@ -39,6 +39,7 @@ void CheckCount(const char* service, std::int16_t n) {
 }
 
 char SingleChar(const char* service, std::string_view ch) {
+  CheckLength(service, "character text", ch);
   if (ch.size() != 1) {
     throw TextError(Kind::kBadPosition,
                     std::string(service) + ": the character text must hold one character, not " +

@@ -2,6 +2,8 @@
 
 #include "digitext/text/text.h"
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#include <gtest/gtest.h>
 
 namespace digitext {
 namespace {
@@ -22,8 +22,8 @@ using text::Concat;
 using text::DecimalText;
 using text::DigitValue;
 using text::Leftmost;
-using text::ReplaceChar;
 using text::RepeatChar;
+using text::ReplaceChar;
 using text::Rightmost;
 using text::Substring;
 using text::TextEqual;
@@ -71,12 +71,12 @@ std::string Show(std::string_view t) {
     const std::string prefix = std::string(name) + ":";
     if (message.substr(0, prefix.size()) != prefix) {
       return ::testing::AssertionFailure()
-             << "message \"" << message << "\" does not start with \""
-             << prefix << "\"";
+             << "message \"" << message << "\" does not start with \"" << prefix
+             << "\"";
     }
     if (message.size() == prefix.size()) {
-      return ::testing::AssertionFailure() << "message says nothing after \""
-                                           << prefix << "\"";
+      return ::testing::AssertionFailure()
+             << "message says nothing after \"" << prefix << "\"";
     }
     return ::testing::AssertionSuccess();
   } catch (const std::exception& e) {
@@ -131,11 +131,16 @@ TEST(SubstringTest, Table) {
     const char* want;
   };
   const Row rows[] = {
-      {"hello", 1, 1, "h"},     {"hello", 5, 1, "o"},
-      {"hello", 2, 3, "ell"},   {"hello", 1, 5, "hello"},
-      {"hello", 3, 0, ""},      {"hello", 4, 10, "lo"},   // count past the end
-      {"hello", 6, 1, ""},      {"hello", 100, 3, ""},    // pos past the end
-      {"", 1, 1, ""},           {"", 1, 0, ""},
+      {"hello", 1, 1, "h"},
+      {"hello", 5, 1, "o"},
+      {"hello", 2, 3, "ell"},
+      {"hello", 1, 5, "hello"},
+      {"hello", 3, 0, ""},
+      {"hello", 4, 10, "lo"},  // count past the end
+      {"hello", 6, 1, ""},
+      {"hello", 100, 3, ""},  // pos past the end
+      {"", 1, 1, ""},
+      {"", 1, 0, ""},
       {"hello", 1, 32767, "hello"},
   };
   for (const Row& r : rows) {
@@ -158,13 +163,13 @@ TEST(SubstringTest, RejectsPositionsBelowOneAndNegativeCounts) {
     std::int16_t count;
     Kind kind;
   } rows[] = {
-      {0, 1, Kind::kBadPosition},       {-1, 1, Kind::kBadPosition},
-      {-32768, 0, Kind::kBadPosition},  {1, -1, Kind::kNegativeCount},
-      {6, -1, Kind::kNegativeCount},    {1, -32768, Kind::kNegativeCount},
+      {0, 1, Kind::kBadPosition},      {-1, 1, Kind::kBadPosition},
+      {-32768, 0, Kind::kBadPosition}, {1, -1, Kind::kNegativeCount},
+      {6, -1, Kind::kNegativeCount},   {1, -32768, Kind::kNegativeCount},
   };
   for (const auto& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "Substring(\"hello\", " << r.pos
-                                      << ", " << r.count << ")");
+    SCOPED_TRACE(::testing::Message()
+                 << "Substring(\"hello\", " << r.pos << ", " << r.count << ")");
     EXPECT_TRUE(Raises([&] { Substring("hello", r.pos, r.count); }, r.kind,
                        "Substring"));
   }
@@ -224,7 +229,7 @@ TEST(TrimLeadingBlanksTest, RemovesOnlyBlanksAtTheStart) {
       {" 42", "42"},
       {"  a b ", "a b "},
       {"42  ", "42  "},
-      {"\t 4", "\t 4"},   // a tab is not a blank
+      {"\t 4", "\t 4"},  // a tab is not a blank
       {" \t4", "\t4"},
       {std::string_view("\0 4", 3), std::string_view("\0 4", 3)},
   };
@@ -295,10 +300,8 @@ TEST(RepeatCharTest, RejectsNegativeCountsAndCharactersThatAreNotOne) {
     std::string_view ch;
     Kind kind;
   } rows[] = {
-      {-1, "0", Kind::kNegativeCount},
-      {-32768, "0", Kind::kNegativeCount},
-      {2, "", Kind::kBadPosition},
-      {2, "00", Kind::kBadPosition},
+      {-1, "0", Kind::kNegativeCount}, {-32768, "0", Kind::kNegativeCount},
+      {2, "", Kind::kBadPosition},     {2, "00", Kind::kBadPosition},
       {0, "", Kind::kBadPosition},
   };
   for (const auto& r : rows) {
@@ -319,16 +322,13 @@ TEST(ReplaceCharTest, ReplacesInPlaceAndKeepsTheLength) {
     const char* want;
   };
   const Row rows[] = {
-      {"abc", 1, "X", "Xbc"},
-      {"abc", 2, "X", "aXc"},
-      {"abc", 3, "X", "abX"},
-      {"   ", 2, "7", " 7 "},
-      {"a", 1, " ", " "},
+      {"abc", 1, "X", "Xbc"}, {"abc", 2, "X", "aXc"}, {"abc", 3, "X", "abX"},
+      {"   ", 2, "7", " 7 "}, {"a", 1, " ", " "},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "ReplaceChar(" << Show(r.target)
-                                      << ", " << r.pos << ", " << Show(r.ch)
-                                      << ")");
+    SCOPED_TRACE(::testing::Message()
+                 << "ReplaceChar(" << Show(r.target) << ", " << r.pos << ", "
+                 << Show(r.ch) << ")");
     std::string target = r.target;
     ReplaceChar(target, r.pos, r.ch);
     EXPECT_EQ(target, r.want);
@@ -348,14 +348,13 @@ TEST(ReplaceCharTest, RejectsBadPositionsAndLeavesTheTargetAlone) {
     std::int16_t pos;
     std::string_view ch;
   } rows[] = {
-      {"abc", 0, "X"},  {"abc", -1, "X"}, {"abc", 4, "X"},
-      {"abc", -32768, "X"}, {"", 1, "X"},
-      {"abc", 2, ""},   {"abc", 2, "XY"},
+      {"abc", 0, "X"}, {"abc", -1, "X"}, {"abc", 4, "X"},  {"abc", -32768, "X"},
+      {"", 1, "X"},    {"abc", 2, ""},   {"abc", 2, "XY"},
   };
   for (const auto& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "ReplaceChar(" << Show(r.target)
-                                      << ", " << r.pos << ", " << Show(r.ch)
-                                      << ")");
+    SCOPED_TRACE(::testing::Message()
+                 << "ReplaceChar(" << Show(r.target) << ", " << r.pos << ", "
+                 << Show(r.ch) << ")");
     std::string target = r.target;
     EXPECT_TRUE(Raises([&] { ReplaceChar(target, r.pos, r.ch); },
                        Kind::kBadPosition, "ReplaceChar"));
@@ -384,9 +383,9 @@ TEST(ConcatTest, RejectsResultsOverTheLimit) {
   } rows[] = {{kMax, 1}, {1, kMax}, {16384, 16384}, {kMax, kMax}};
   for (const auto& r : rows) {
     SCOPED_TRACE(::testing::Message() << "lengths " << r.la << " + " << r.lb);
-    EXPECT_TRUE(Raises(
-        [&] { Concat(std::string(r.la, 'a'), std::string(r.lb, 'b')); },
-        Kind::kTooLong, "Concat"));
+    EXPECT_TRUE(
+        Raises([&] { Concat(std::string(r.la, 'a'), std::string(r.lb, 'b')); },
+               Kind::kTooLong, "Concat"));
   }
 }
 
@@ -397,8 +396,12 @@ TEST(TextEqualTest, PlainEquality) {
     bool want;
   };
   const Row rows[] = {
-      {"", "", true},     {"5", "5", true},   {"05", "5", false},
-      {"0", "", false},   {"a", "a ", false}, {" a", "a", false},
+      {"", "", true},
+      {"5", "5", true},
+      {"05", "5", false},
+      {"0", "", false},
+      {"a", "a ", false},
+      {" a", "a", false},
       {"ab", "ba", false},
       {std::string_view("a\0b", 3), std::string_view("a\0b", 3), true},
       {std::string_view("a\0b", 3), std::string_view("a\0c", 3), false},

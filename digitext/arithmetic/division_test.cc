@@ -1,0 +1,261 @@
+// Tests of Divide and SmallQuotient. Both drop the zeros in front of their
+// operands first, so the quotients are those of the values.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "digitext/arithmetic/arithmetic.h"
+
+namespace digitext {
+namespace {
+
+using Kind = TextError::Kind;
+
+constexpr std::size_t kMax = 32767;
+
+std::string Show(std::string_view t) {
+  if (t.size() <= 40) return "\"" + std::string(t) + "\"";
+  return "\"" + std::string(t.substr(0, 12)) + "...\" (" +
+         std::to_string(t.size()) + " chars, ending \"" +
+         std::string(t.substr(t.size() - 12)) + "\")";
+}
+
+// Runs f and checks that it throws a TextError of the given kind whose
+// message is not empty and starts with one of names followed by ":".
+::testing::AssertionResult Raises(
+    const std::function<void()>& f, Kind kind,
+    std::initializer_list<std::string_view> names) {
+  try {
+    f();
+  } catch (const TextError& e) {
+    const std::string_view message = e.what();
+    if (e.kind() != kind) {
+      return ::testing::AssertionFailure()
+             << "raised " << KindName(e.kind()) << " (\"" << message
+             << "\"), expected " << KindName(kind);
+    }
+    for (std::string_view name : names) {
+      if (message.size() > name.size() + 1 &&
+          message.substr(0, name.size()) == name &&
+          message[name.size()] == ':') {
+        return ::testing::AssertionSuccess();
+      }
+    }
+    return ::testing::AssertionFailure()
+           << "message \"" << message << "\" does not start with the name "
+           << "of the routine or service";
+  } catch (const std::exception& e) {
+    return ::testing::AssertionFailure()
+           << "threw something else than TextError: " << e.what();
+  }
+  return ::testing::AssertionFailure()
+         << "returned normally, expected " << KindName(kind);
+}
+
+std::string RandomNumber(std::mt19937& rng, std::size_t n) {
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::string t(n, '0');
+  for (char& c : t) c = static_cast<char>('0' + digit(rng));
+  if (n > 0) t[0] = static_cast<char>('1' + digit(rng) % 9);
+  return t;
+}
+
+// ---------------------------------------------------------------------------
+// Divide
+
+TEST(DivideTest, Table) {
+  struct Row {
+    const char* a;
+    const char* b;
+    const char* want;
+  };
+  const Row rows[] = {
+      {"100", "7", "14"},
+      {"7", "7", "1"},
+      {"123", "123", "1"},
+      {"1000", "10", "100"},
+      {"10", "3", "3"},
+      {"12345", "1", "12345"},
+      {"99", "10", "9"},
+      {"999999", "999", "1001"},
+      {"1000000", "1000", "1000"},
+      {"100000000000000000000", "7", "14285714285714285714"},
+      {"121932631112635269", "987654321", "123456789"},
+      {"121932631112635268", "987654321", "123456788"},
+      // The divisor greater, or zero, or empty: "0".
+      {"7", "100", "0"},
+      {"0", "7", "0"},
+      {"100", "0", "0"},
+      {"100", "000", "0"},
+      {"0", "0", "0"},
+      {"", "7", "0"},
+      {"7", "", "0"},
+      {"", "", "0"},
+      // Zeros in front of either operand.
+      {"0100", "7", "14"},
+      {"100", "07", "14"},
+      {"90", "03", "30"},
+      {"007", "7", "1"},
+      {"7", "007", "1"},
+      {"0006", "0003", "2"},
+      {"05", "7", "0"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "Divide(" << Show(r.a) << ", " << Show(r.b) << ")");
+    EXPECT_EQ(Divide(r.a, r.b), r.want);
+  }
+}
+
+// Against 64-bit arithmetic, with random zeros in front of both operands.
+TEST(DivideTest, AgreesWithMachineArithmetic) {
+  std::mt19937_64 rng(41);
+  std::uniform_int_distribution<int> digits(1, 19);
+  std::uniform_int_distribution<std::size_t> zeros(0, 3);
+  auto random_value = [&] {
+    std::uint64_t v = 0;
+    const int n = digits(rng);
+    for (int i = 0; i < n; ++i) v = v * 10 + rng() % 10;
+    return v;
+  };
+  for (int k = 0; k < 2000; ++k) {
+    const std::uint64_t x = random_value();
+    std::uint64_t y = random_value();
+    if (k % 4 == 0) y %= 1000;  // many quotient digits
+    if (k % 13 == 0) y = x;
+    const std::string a = std::string(zeros(rng), '0') + std::to_string(x);
+    const std::string b = std::string(zeros(rng), '0') + std::to_string(y);
+    const std::string want = y == 0 ? "0" : std::to_string(x / y);
+    ASSERT_EQ(Divide(a, b), want)
+        << "Divide(" << Show(a) << ", " << Show(b) << ")";
+  }
+}
+
+// Long operands, checked through Multiply and Subtract: with q = a div b,
+// q * b does not exceed a and a - q * b is less than b.
+TEST(DivideTest, QuotientTimesDivisorBracketsTheDividend) {
+  std::mt19937 rng(42);
+  std::uniform_int_distribution<std::size_t> length(1, 90);
+  for (int k = 0; k < 40; ++k) {
+    const std::string a = RandomNumber(rng, length(rng));
+    const std::string b = RandomNumber(rng, length(rng) % 40 + 1);
+    const std::string q = Divide(a, b);
+    SCOPED_TRACE(::testing::Message() << "Divide(" << Show(a) << ", " << Show(b)
+                                      << ") = " << Show(q));
+    EXPECT_TRUE(q == "0" || q[0] != '0');
+    const std::string product = Multiply(q, b);
+    EXPECT_EQ(IsGreater(product, a), kFalse);
+    EXPECT_EQ(IsLess(Subtract(a, product), b), kTrue);
+    EXPECT_EQ(Divide("000" + a, "0" + b), q);
+  }
+}
+
+TEST(DivideTest, LongestDividendByShortDivisors) {
+  struct Row {
+    std::string a;
+    std::string b;
+    std::string want;
+  };
+  const Row rows[] = {
+      {std::string(kMax, '7'), "7", std::string(kMax, '1')},
+      {"1" + std::string(kMax - 1, '0'), "2", "5" + std::string(kMax - 2, '0')},
+      {"1" + std::string(kMax - 1, '0'), "125",
+       "8" + std::string(kMax - 4, '0')},
+      {std::string(kMax - 1, '0') + "8", "002", "4"},
+      // Answers given before any digit is brought down.
+      {std::string(kMax, '9'), "0", "0"},
+      {std::string(kMax, '9'), "", "0"},
+      {"5", std::string(kMax, '9'), "0"},
+      {std::string(kMax - 1, '0') + "8", std::string(kMax - 1, '0') + "2", "4"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "Divide(" << Show(r.a) << ", " << Show(r.b) << ")");
+    EXPECT_EQ(Divide(r.a, r.b), r.want);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// SmallQuotient
+
+TEST(SmallQuotientTest, Table) {
+  struct Row {
+    const char* a;
+    const char* b;
+    const char* want;
+  };
+  const Row rows[] = {
+      {"7", "3", "2"},
+      {"14", "7", "2"},
+      {"3", "7", "0"},
+      {"7", "7", "1"},
+      {"0", "7", "0"},
+      {"100", "7", "14"},
+      {"105", "7", "15"},
+      {"104", "7", "14"},
+      {"9", "10", "0"},
+      {"99", "9", "11"},
+      {"1000", "7", "142"},
+      {"123456", "789", "156"},
+      {"123", "123", "1"},
+      // Zeros in front of either operand.
+      {"06", "3", "2"},
+      {"007", "7", "1"},
+      {"7", "007", "1"},
+      {"100", "07", "14"},
+      {"0030", "06", "5"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "SmallQuotient(" << Show(r.a) << ", " << Show(r.b) << ")");
+    EXPECT_EQ(SmallQuotient(r.a, r.b), r.want);
+  }
+}
+
+// SmallQuotient and Divide reach the same quotient by different roads.
+TEST(SmallQuotientTest, AgreesWithDivide) {
+  std::mt19937_64 rng(43);
+  std::uniform_int_distribution<std::uint64_t> divisor(1, 999999999);
+  std::uniform_int_distribution<std::uint64_t> quotient(0, 999);
+  std::uniform_int_distribution<std::size_t> zeros(0, 2);
+  for (int k = 0; k < 200; ++k) {
+    const std::uint64_t y = (divisor(rng) >> (rng() % 30)) | 1;
+    const std::uint64_t x = y * quotient(rng) + rng() % y;
+    const std::string a = std::string(zeros(rng), '0') + std::to_string(x);
+    const std::string b = std::string(zeros(rng), '0') + std::to_string(y);
+    const std::string want = std::to_string(x / y);
+    ASSERT_EQ(SmallQuotient(a, b), want)
+        << "SmallQuotient(" << Show(a) << ", " << Show(b) << ")";
+    ASSERT_EQ(Divide(a, b), want)
+        << "Divide(" << Show(a) << ", " << Show(b) << ")";
+  }
+}
+
+TEST(SmallQuotientTest, LongestDividend) {
+  const std::string nines(kMax, '9');
+  const std::string power = "1" + std::string(kMax - 1, '0');
+  // Answers given before the first subtraction.
+  EXPECT_EQ(SmallQuotient(nines, nines), "1");
+  EXPECT_EQ(SmallQuotient(power, nines), "0");
+  // The first subtraction from a 32,767-digit dividend needs a buffer of
+  // 32,768 characters.
+  EXPECT_TRUE(Raises([&] { SmallQuotient(nines, "3"); }, Kind::kNegativeCount,
+                     {"SmallQuotient", "Subtract", "BlankText"}));
+  EXPECT_TRUE(Raises([&] { SmallQuotient(power, power.substr(0, kMax - 1)); },
+                     Kind::kNegativeCount,
+                     {"SmallQuotient", "Subtract", "BlankText"}));
+  // With a zero in front the dividend is short enough.
+  EXPECT_EQ(SmallQuotient("0" + std::string(kMax - 1, '9'),
+                          std::string(kMax - 1, '9')),
+            "1");
+}
+
+}  // namespace
+}  // namespace digitext

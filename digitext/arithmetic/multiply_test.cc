@@ -1,0 +1,154 @@
+// Tests of Multiply.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "digitext/arithmetic/arithmetic.h"
+
+namespace digitext {
+namespace {
+
+constexpr std::size_t kMax = 32767;
+
+std::string Show(std::string_view t) {
+  if (t.size() <= 40) return "\"" + std::string(t) + "\"";
+  return "\"" + std::string(t.substr(0, 12)) + "...\" (" +
+         std::to_string(t.size()) + " chars, ending \"" +
+         std::string(t.substr(t.size() - 12)) + "\")";
+}
+
+std::string RandomNumber(std::mt19937& rng, std::size_t n) {
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::string t(n, '0');
+  for (char& c : t) c = static_cast<char>('0' + digit(rng));
+  if (n > 0) t[0] = static_cast<char>('1' + digit(rng) % 9);
+  return t;
+}
+
+TEST(MultiplyTest, Table) {
+  struct Row {
+    const char* a;
+    const char* b;
+    const char* want;
+  };
+  const Row rows[] = {
+      {"12", "102", "1224"},
+      {"99", "99", "9801"},
+      {"9", "9", "81"},
+      {"100", "100", "10000"},
+      {"5", "20", "100"},
+      {"123456789", "987654321", "121932631112635269"},
+      {"99999999999999999999", "99999999999999999999",
+       "9999999999999999999800000000000000000001"},
+      // Zero products.
+      {"7", "0", "0"},
+      {"0", "12", "0"},
+      {"10", "0", "0"},
+      {"000", "00", "0"},
+      {"", "12", "0"},
+      {"", "", "0"},
+      // Zeros in front: a nonzero product is written with at least
+      // la + lb - 1 characters, filled with "0" on the left.
+      {"01", "1", "01"},
+      {"1", "001", "001"},
+      {"05", "5", "25"},
+      {"00", "5", "0"},
+      {"0012", "3", "0036"},
+      {"012", "012", "00144"},
+      {"05", "05", "025"},
+      {"001", "0001", "000001"},
+      {"099", "99", "9801"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "Multiply(" << Show(r.a) << ", " << Show(r.b) << ")");
+    EXPECT_EQ(Multiply(r.a, r.b), r.want);
+    EXPECT_EQ(Multiply(r.b, r.a), r.want);
+  }
+}
+
+// Against 64-bit arithmetic, with random zeros in front and empty operands.
+TEST(MultiplyTest, AgreesWithMachineArithmetic) {
+  std::mt19937_64 rng(31);
+  std::uniform_int_distribution<int> digits(0, 9);
+  std::uniform_int_distribution<std::size_t> zeros(0, 3);
+  auto random_operand = [&](std::uint64_t& value) {
+    value = 0;
+    const int n = digits(rng);
+    for (int i = 0; i < n; ++i) value = value * 10 + rng() % 10;
+    std::string t = n == 0 ? "" : std::to_string(value);
+    return std::string(zeros(rng), '0') + t;
+  };
+  for (int k = 0; k < 3000; ++k) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    const std::string a = random_operand(x);
+    const std::string b = random_operand(y);
+    std::string want = "0";
+    if (x * y != 0) {
+      want = std::to_string(x * y);
+      const std::size_t width = a.size() + b.size() - 1;
+      if (want.size() < width) want.insert(0, width - want.size(), '0');
+    }
+    ASSERT_EQ(Multiply(a, b), want)
+        << "Multiply(" << Show(a) << ", " << Show(b) << ")";
+  }
+}
+
+// Long operands: a product by one digit is that many sums, and the product
+// distributes over Add.
+TEST(MultiplyTest, AgreesWithRepeatedAddition) {
+  std::mt19937 rng(32);
+  const std::string a = RandomNumber(rng, 800);
+  std::string sum = "0";
+  for (char d = '0'; d <= '9'; ++d) {
+    SCOPED_TRACE(::testing::Message() << "digit " << d);
+    EXPECT_EQ(Multiply(a, std::string(1, d)), sum);
+    EXPECT_EQ(Multiply(std::string(1, d), a), sum);
+    sum = Add(sum, a);
+  }
+}
+
+TEST(MultiplyTest, CommutesAndDistributes) {
+  std::mt19937 rng(33);
+  std::uniform_int_distribution<std::size_t> length(1, 120);
+  for (int k = 0; k < 30; ++k) {
+    const std::string a = RandomNumber(rng, length(rng));
+    const std::string b = RandomNumber(rng, length(rng));
+    const std::string c = RandomNumber(rng, length(rng));
+    SCOPED_TRACE(::testing::Message() << "a = " << Show(a) << ", b = "
+                                      << Show(b) << ", c = " << Show(c));
+    const std::string ab = Multiply(a, b);
+    EXPECT_EQ(Multiply(b, a), ab);
+    EXPECT_EQ(Multiply(a, Add(b, c)), Add(ab, Multiply(a, c)));
+    EXPECT_EQ(Multiply(ab, c), Multiply(a, Multiply(b, c)));
+  }
+}
+
+TEST(MultiplyTest, SquareOfNines) {
+  // (10^n - 1)^2 = 10^2n - 2 * 10^n + 1: n - 1 nines, an 8, n - 1 zeros, a 1.
+  for (std::size_t n : {1u, 2u, 17u, 300u}) {
+    const std::string nines(n, '9');
+    SCOPED_TRACE(::testing::Message() << n << " nines");
+    EXPECT_EQ(Multiply(nines, nines),
+              std::string(n - 1, '9') + "8" + std::string(n - 1, '0') + "1");
+  }
+}
+
+TEST(MultiplyTest, LongestFirstOperandByOneDigit) {
+  const std::string nines(kMax - 2, '9');  // 32,765 characters
+  EXPECT_EQ(Multiply(nines, "9"), "8" + std::string(kMax - 3, '9') + "1");
+  EXPECT_EQ(Multiply(nines, "1"), nines);
+  EXPECT_EQ(Multiply(nines, "0"), "0");
+  const std::string padded = std::string(kMax - 3, '0') + "7";
+  EXPECT_EQ(Multiply(padded, "6"), std::string(kMax - 4, '0') + "42");
+  EXPECT_EQ(Multiply(padded, "2"), std::string(kMax - 4, '0') + "14");
+}
+
+}  // namespace
+}  // namespace digitext

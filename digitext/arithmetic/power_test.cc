@@ -1,0 +1,158 @@
+// Tests of Power.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "digitext/arithmetic/arithmetic.h"
+
+namespace digitext {
+namespace {
+
+using Kind = TextError::Kind;
+
+constexpr std::size_t kMax = 32767;
+
+std::string Show(std::string_view t) {
+  if (t.size() <= 40) return "\"" + std::string(t) + "\"";
+  return "\"" + std::string(t.substr(0, 12)) + "...\" (" +
+         std::to_string(t.size()) + " chars, ending \"" +
+         std::string(t.substr(t.size() - 12)) + "\")";
+}
+
+// Runs f and checks that it throws a TextError of the given kind whose
+// message is not empty and starts with one of names followed by ":".
+::testing::AssertionResult Raises(
+    const std::function<void()>& f, Kind kind,
+    std::initializer_list<std::string_view> names) {
+  try {
+    f();
+  } catch (const TextError& e) {
+    const std::string_view message = e.what();
+    if (e.kind() != kind) {
+      return ::testing::AssertionFailure()
+             << "raised " << KindName(e.kind()) << " (\"" << message
+             << "\"), expected " << KindName(kind);
+    }
+    for (std::string_view name : names) {
+      if (message.size() > name.size() + 1 &&
+          message.substr(0, name.size()) == name &&
+          message[name.size()] == ':') {
+        return ::testing::AssertionSuccess();
+      }
+    }
+    return ::testing::AssertionFailure()
+           << "message \"" << message << "\" does not start with the name "
+           << "of the routine or service";
+  } catch (const std::exception& e) {
+    return ::testing::AssertionFailure()
+           << "threw something else than TextError: " << e.what();
+  }
+  return ::testing::AssertionFailure()
+         << "returned normally, expected " << KindName(kind);
+}
+
+TEST(PowerTest, Table) {
+  struct Row {
+    const char* a;
+    const char* e;
+    const char* want;
+  };
+  const Row rows[] = {
+      {"2", "10", "1024"},
+      {"3", "10", "59049"},
+      {"12", "12", "8916100448256"},
+      {"99", "5", "9509900499"},
+      {"10", "3", "1000"},
+      {"2", "64", "18446744073709551616"},
+      {"7", "2", "49"},
+      {"7", "3", "343"},
+      // Zero exponents give "1", whatever the base.
+      {"0", "0", "1"},
+      {"5", "00", "1"},
+      {"5", "", "1"},
+      {"", "", "1"},
+      // The exponent "1" gives the base back unchanged.
+      {"7", "1", "7"},
+      {"05", "1", "05"},
+      {"", "1", ""},
+      // Bases zero and one.
+      {"0", "1", "0"},
+      {"0", "5", "0"},
+      {"1", "100", "1"},
+      {"", "2", "0"},
+      {"000", "3", "0"},
+      // Exponents with zeros in front and a value of 2 or more.
+      {"2", "02", "4"},
+      {"2", "03", "8"},
+      {"2", "010", "1024"},
+      {"3", "0007", "2187"},
+      // Zeros in front of the base add up over the multiplications.
+      {"05", "2", "025"},
+      {"05", "3", "0125"},
+      {"007", "2", "00049"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "Power(" << Show(r.a) << ", " << Show(r.e) << ")");
+    EXPECT_EQ(Power(r.a, r.e), r.want);
+  }
+}
+
+// Square and multiply against repeated multiplication, zeros in front of
+// the base included: both write the product with the same width.
+TEST(PowerTest, AgreesWithRepeatedMultiplication) {
+  for (const char* a :
+       {"0", "1", "2", "3", "7", "10", "12", "99", "123", "05", "007"}) {
+    std::string product = "1";
+    for (int e = 0; e <= 40; ++e) {
+      SCOPED_TRACE(::testing::Message()
+                   << "Power(" << Show(a) << ", " << e << ")");
+      const std::string exponent = std::to_string(e);
+      ASSERT_EQ(Power(a, exponent), product);
+      if (e >= 2) {
+        ASSERT_EQ(Power(a, "00" + exponent), product);
+      }
+      product = Multiply(product, a);
+    }
+  }
+}
+
+TEST(PowerTest, ExponentsBeyondMachineIntegers) {
+  struct Row {
+    std::string a;
+    std::string e;
+    std::string want;
+  };
+  const Row rows[] = {
+      {"1", "18446744073709551617", "1"},
+      {"1", "1" + std::string(40, '0'), "1"},
+      {"0", std::string(40, '9'), "0"},
+      {"1", std::string(40, '9'), "1"},
+      {"10", std::string(40, '0') + "25", "1" + std::string(25, '0')},
+      {"2", std::string(60, '0') + "100", "1267650600228229401496703205376"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "Power(" << Show(r.a) << ", " << Show(r.e) << ")");
+    EXPECT_EQ(Power(r.a, r.e), r.want);
+  }
+}
+
+TEST(PowerTest, OddExponentOf32767DigitsIsRefused) {
+  // The first pass takes one away from the exponent, which needs a buffer
+  // of 32,768 characters.
+  const std::string odd = std::string(kMax - 1, '1') + "3";
+  for (const char* a : {"2", "1", "0"}) {
+    SCOPED_TRACE(::testing::Message() << "base " << Show(a));
+    EXPECT_TRUE(Raises([&] { Power(a, odd); }, Kind::kNegativeCount,
+                       {"Power", "Subtract", "BlankText"}));
+  }
+}
+
+}  // namespace
+}  // namespace digitext

@@ -1,0 +1,211 @@
+// Tests of Subtract. Zeros in front of either operand are dropped before
+// subtracting, so the results are those of the values.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "digitext/arithmetic/arithmetic.h"
+
+namespace digitext {
+namespace {
+
+using Kind = TextError::Kind;
+
+constexpr std::size_t kMax = 32767;
+
+std::string Show(std::string_view t) {
+  if (t.size() <= 40) return "\"" + std::string(t) + "\"";
+  return "\"" + std::string(t.substr(0, 12)) + "...\" (" +
+         std::to_string(t.size()) + " chars, ending \"" +
+         std::string(t.substr(t.size() - 12)) + "\")";
+}
+
+// Runs f and checks that it throws a TextError of the given kind whose
+// message is not empty and starts with one of names followed by ":".
+::testing::AssertionResult Raises(
+    const std::function<void()>& f, Kind kind,
+    std::initializer_list<std::string_view> names) {
+  try {
+    f();
+  } catch (const TextError& e) {
+    const std::string_view message = e.what();
+    if (e.kind() != kind) {
+      return ::testing::AssertionFailure()
+             << "raised " << KindName(e.kind()) << " (\"" << message
+             << "\"), expected " << KindName(kind);
+    }
+    for (std::string_view name : names) {
+      if (message.size() > name.size() + 1 &&
+          message.substr(0, name.size()) == name &&
+          message[name.size()] == ':') {
+        return ::testing::AssertionSuccess();
+      }
+    }
+    return ::testing::AssertionFailure()
+           << "message \"" << message << "\" does not start with the name "
+           << "of the routine or service";
+  } catch (const std::exception& e) {
+    return ::testing::AssertionFailure()
+           << "threw something else than TextError: " << e.what();
+  }
+  return ::testing::AssertionFailure()
+         << "returned normally, expected " << KindName(kind);
+}
+
+TEST(SubtractTest, Table) {
+  struct Row {
+    const char* a;
+    const char* b;
+    const char* want;
+  };
+  const Row rows[] = {
+      // Empty operands count as zero, but two of them give the empty text.
+      {"", "", ""},
+      {"5", "", "5"},
+      {"0", "", "0"},
+      {"", "5", "0"},
+      {"", "0", "0"},
+      {"000", "", "0"},
+      {"", "000", "0"},
+      // Equal values give exactly "0".
+      {"123", "123", "0"},
+      {"10", "10", "0"},
+      {"0", "0", "0"},
+      // The second operand greater: "0", never a negative result.
+      {"5", "7", "0"},
+      {"12", "123", "0"},
+      {"99", "100", "0"},
+      // Borrows through several columns.
+      {"100", "99", "1"},
+      {"100", "1", "99"},
+      {"500", "499", "1"},
+      {"1000000000000000000000", "1", "999999999999999999999"},
+      {"1000000000000000000000", "999999999999999999999", "1"},
+      // Unequal lengths.
+      {"456", "78", "378"},
+      {"456", "123", "333"},
+      {"98765432109876543210", "12345678901234567890", "86419753208641975320"},
+      // Zeros in front of either operand.
+      {"5", "003", "2"},
+      {"12", "003", "9"},
+      {"100", "003", "97"},
+      {"0005", "3", "2"},
+      {"007", "7", "0"},
+      {"005", "10", "0"},
+      {"0100", "0099", "1"},
+      {"00", "000", "0"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "Subtract(" << Show(r.a) << ", " << Show(r.b) << ")");
+    EXPECT_EQ(Subtract(r.a, r.b), r.want);
+  }
+}
+
+// Against 64-bit arithmetic, with random zeros in front of both operands.
+TEST(SubtractTest, AgreesWithMachineArithmetic) {
+  std::mt19937_64 rng(21);
+  std::uniform_int_distribution<int> digits(1, 19);
+  std::uniform_int_distribution<std::size_t> zeros(0, 3);
+  auto random_value = [&] {
+    std::uint64_t v = 0;
+    const int n = digits(rng);
+    for (int i = 0; i < n; ++i) v = v * 10 + rng() % 10;
+    return v;
+  };
+  for (int k = 0; k < 3000; ++k) {
+    std::uint64_t x = random_value();
+    std::uint64_t y = random_value();
+    if (k % 5 == 0) y = x - y % 1000;  // a close second operand
+    if (k % 11 == 0) y = x;
+    const std::string a = std::string(zeros(rng), '0') + std::to_string(x);
+    const std::string b = std::string(zeros(rng), '0') + std::to_string(y);
+    const std::string want = x >= y ? std::to_string(x - y) : "0";
+    ASSERT_EQ(Subtract(a, b), want)
+        << "Subtract(" << Show(a) << ", " << Show(b) << ")";
+  }
+}
+
+// Long operands, checked through Add: (a - b) + b is a again.
+TEST(SubtractTest, UndoneByAdd) {
+  std::mt19937 rng(22);
+  std::uniform_int_distribution<std::size_t> length(1, 3000);
+  std::uniform_int_distribution<int> digit(0, 9);
+  for (int k = 0; k < 40; ++k) {
+    std::string a(length(rng), '0');
+    for (char& c : a) c = static_cast<char>('0' + digit(rng));
+    a[0] = '9';
+    // b is shorter than a, or as long and starting with a smaller digit.
+    std::string b(std::uniform_int_distribution<std::size_t>(1, a.size())(rng),
+                  '0');
+    for (char& c : b) c = static_cast<char>('0' + digit(rng));
+    b[0] = static_cast<char>('1' + digit(rng) % 8);
+    const std::string difference = Subtract(a, b);
+    SCOPED_TRACE(::testing::Message() << "Subtract(" << Show(a) << ", "
+                                      << Show(b) << ") = " << Show(difference));
+    ASSERT_FALSE(difference.empty());
+    EXPECT_TRUE(difference == "0" || difference[0] != '0');
+    EXPECT_EQ(Add(difference, b), a);
+    EXPECT_EQ(Subtract(b, a), "0");
+  }
+}
+
+TEST(SubtractTest, LongestOperands) {
+  const std::string power = "1" + std::string(kMax - 2, '0');  // 32,766
+  struct Row {
+    std::string a;
+    std::string b;
+    std::string want;
+  };
+  const Row rows[] = {
+      {std::string(kMax - 1, '9'), "1", std::string(kMax - 2, '9') + "8"},
+      {power, "1", std::string(kMax - 2, '9')},
+      {power, std::string(kMax - 2, '9'), "1"},
+      {power, power, "0"},
+      // A first operand of 32,767 characters that is the smaller answers
+      // "0" before any column is worked.
+      {"1" + std::string(kMax - 1, '0'), "2" + std::string(kMax - 1, '0'), "0"},
+      {"5", std::string(kMax, '9'), "0"},
+      // Zeros in front are dropped first: the operands are short after all.
+      {"0" + std::string(kMax - 1, '9'), "1", std::string(kMax - 2, '9') + "8"},
+      {std::string(kMax, '0'), "0", "0"},
+      {std::string(kMax, '0'), "", "0"},
+      {std::string(kMax - 1, '0') + "5", std::string(kMax - 1, '0') + "3", "2"},
+      {"5", std::string(kMax - 1, '0') + "3", "2"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "Subtract(" << Show(r.a) << ", " << Show(r.b) << ")");
+    EXPECT_EQ(Subtract(r.a, r.b), r.want);
+  }
+}
+
+TEST(SubtractTest, FirstOperandOf32767DigitsIsRefused) {
+  // Once the second operand is found not to be greater, the buffer for the
+  // difference would need 32,768 characters: the count is -32,768.
+  const std::string nines(kMax, '9');
+  const std::string power = "1" + std::string(kMax - 1, '0');
+  const struct {
+    std::string a;
+    std::string b;
+  } rows[] = {
+      {nines, "1"}, {nines, ""},    {nines, nines},
+      {power, "1"}, {power, power}, {power, std::string(kMax, '0')},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "Subtract(" << Show(r.a) << ", " << Show(r.b) << ")");
+    EXPECT_TRUE(Raises([&] { Subtract(r.a, r.b); }, Kind::kNegativeCount,
+                       {"Subtract", "BlankText"}));
+  }
+}
+
+}  // namespace
+}  // namespace digitext
