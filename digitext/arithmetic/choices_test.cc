@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/testing/test_support.h"
 #include "digitext/text/text.h"
 
 namespace digitext {
@@ -23,59 +24,7 @@ namespace {
 
 using Kind = TextError::Kind;
 
-constexpr std::size_t kMax = 32767;
-
-std::string Show(std::string_view t) {
-  auto escape = [](std::string_view part) {
-    std::string out;
-    for (char c : part) {
-      const auto u = static_cast<unsigned char>(c);
-      if (u < 0x20 || u >= 0x7f) {
-        const char* hex = "0123456789abcdef";
-        out += "\\x";
-        out += hex[u >> 4];
-        out += hex[u & 0xf];
-      } else {
-        out += c;
-      }
-    }
-    return out;
-  };
-  if (t.size() <= 40) return "\"" + escape(t) + "\"";
-  return "\"" + escape(t.substr(0, 12)) + "...\" (" + std::to_string(t.size()) +
-         " chars, ending \"" + escape(t.substr(t.size() - 12)) + "\")";
-}
-
-// Runs f and checks that it throws a TextError of the given kind whose
-// message is not empty and starts with one of names followed by ":".
-::testing::AssertionResult Raises(const std::function<void()>& f, Kind kind,
-                                  const std::vector<std::string_view>& names) {
-  try {
-    f();
-  } catch (const TextError& e) {
-    const std::string_view message = e.what();
-    if (e.kind() != kind) {
-      return ::testing::AssertionFailure()
-             << "raised " << KindName(e.kind()) << " (\"" << message
-             << "\"), expected " << KindName(kind);
-    }
-    for (std::string_view name : names) {
-      if (message.size() > name.size() + 1 &&
-          message.substr(0, name.size()) == name &&
-          message[name.size()] == ':') {
-        return ::testing::AssertionSuccess();
-      }
-    }
-    return ::testing::AssertionFailure()
-           << "message \"" << message << "\" does not start with the name "
-           << "of the routine or service";
-  } catch (const std::exception& e) {
-    return ::testing::AssertionFailure()
-           << "threw something else than TextError: " << e.what();
-  }
-  return ::testing::AssertionFailure()
-         << "returned normally, expected " << KindName(kind);
-}
+using namespace digitext::testing;
 
 // A call that must raise a TextError of the given kind, named in its
 // message after the routine (or after one of the names `also` that
@@ -121,14 +70,6 @@ void ExpectTexts(const std::vector<TextRow>& rows) {
       EXPECT_EQ(got, r.want);
     }
   }
-}
-
-// A label "Name(a, b)" with both texts shown.
-std::string Call(const char* name, std::string_view a, std::string_view b) {
-  return std::string(name) + "(" + Show(a) + ", " + Show(b) + ")";
-}
-std::string Call(const char* name, std::string_view a, std::int16_t n) {
-  return std::string(name) + "(" + Show(a) + ", " + std::to_string(n) + ")";
 }
 
 // clang-format off
@@ -372,9 +313,7 @@ TEST(ZerosInFrontTest, SameResultsAsCanonicalOperands) {
   std::uniform_int_distribution<int> digits(1, 12);
   std::uniform_int_distribution<std::size_t> zeros(1, 4);
   auto random_value = [&] {
-    std::uint64_t v = 0;
-    const int n = digits(rng);
-    for (int i = 0; i < n; ++i) v = v * 10 + rng() % 10;
+    const std::uint64_t v = RandomValue(rng, digits(rng));
     return v % 3 == 0 ? v / 1000000 : v;  // some zeros and short values
   };
   for (int k = 0; k < 600; ++k) {

@@ -5,67 +5,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
 #include <random>
 #include <string>
-#include <string_view>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/testing/test_support.h"
 
 namespace digitext {
 namespace {
 
 using Kind = TextError::Kind;
 
-constexpr std::size_t kMax = 32767;
-
-std::string Show(std::string_view t) {
-  if (t.size() <= 40) return "\"" + std::string(t) + "\"";
-  return "\"" + std::string(t.substr(0, 12)) + "...\" (" +
-         std::to_string(t.size()) + " chars, ending \"" +
-         std::string(t.substr(t.size() - 12)) + "\")";
-}
-
-// Runs f and checks that it throws a TextError of the given kind whose
-// message is not empty and starts with one of names followed by ":".
-::testing::AssertionResult Raises(
-    const std::function<void()>& f, Kind kind,
-    std::initializer_list<std::string_view> names) {
-  try {
-    f();
-  } catch (const TextError& e) {
-    const std::string_view message = e.what();
-    if (e.kind() != kind) {
-      return ::testing::AssertionFailure()
-             << "raised " << KindName(e.kind()) << " (\"" << message
-             << "\"), expected " << KindName(kind);
-    }
-    for (std::string_view name : names) {
-      if (message.size() > name.size() + 1 &&
-          message.substr(0, name.size()) == name &&
-          message[name.size()] == ':') {
-        return ::testing::AssertionSuccess();
-      }
-    }
-    return ::testing::AssertionFailure()
-           << "message \"" << message << "\" does not start with the name "
-           << "of the routine or service";
-  } catch (const std::exception& e) {
-    return ::testing::AssertionFailure()
-           << "threw something else than TextError: " << e.what();
-  }
-  return ::testing::AssertionFailure()
-         << "returned normally, expected " << KindName(kind);
-}
-
-std::string RandomNumber(std::mt19937& rng, std::size_t n) {
-  std::uniform_int_distribution<int> digit(0, 9);
-  std::string t(n, '0');
-  for (char& c : t) c = static_cast<char>('0' + digit(rng));
-  if (n > 0) t[0] = static_cast<char>('1' + digit(rng) % 9);
-  return t;
-}
+using namespace digitext::testing;
 
 // ---------------------------------------------------------------------------
 // Divide
@@ -119,15 +70,9 @@ TEST(DivideTest, AgreesWithMachineArithmetic) {
   std::mt19937_64 rng(41);
   std::uniform_int_distribution<int> digits(1, 19);
   std::uniform_int_distribution<std::size_t> zeros(0, 3);
-  auto random_value = [&] {
-    std::uint64_t v = 0;
-    const int n = digits(rng);
-    for (int i = 0; i < n; ++i) v = v * 10 + rng() % 10;
-    return v;
-  };
   for (int k = 0; k < 2000; ++k) {
-    const std::uint64_t x = random_value();
-    std::uint64_t y = random_value();
+    const std::uint64_t x = RandomValue(rng, digits(rng));
+    std::uint64_t y = RandomValue(rng, digits(rng));
     if (k % 4 == 0) y %= 1000;  // many quotient digits
     if (k % 13 == 0) y = x;
     const std::string a = std::string(zeros(rng), '0') + std::to_string(x);

@@ -6,29 +6,14 @@
 #include <cstdint>
 #include <random>
 #include <string>
-#include <string_view>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/testing/test_support.h"
 
 namespace digitext {
 namespace {
 
-constexpr std::size_t kMax = 32767;
-
-std::string Show(std::string_view t) {
-  if (t.size() <= 40) return "\"" + std::string(t) + "\"";
-  return "\"" + std::string(t.substr(0, 12)) + "...\" (" +
-         std::to_string(t.size()) + " chars, ending \"" +
-         std::string(t.substr(t.size() - 12)) + "\")";
-}
-
-std::string RandomNumber(std::mt19937& rng, std::size_t n) {
-  std::uniform_int_distribution<int> digit(0, 9);
-  std::string t(n, '0');
-  for (char& c : t) c = static_cast<char>('0' + digit(rng));
-  if (n > 0) t[0] = static_cast<char>('1' + digit(rng) % 9);
-  return t;
-}
+using namespace digitext::testing;
 
 TEST(MultiplyTest, Table) {
   struct Row {
@@ -78,9 +63,8 @@ TEST(MultiplyTest, AgreesWithMachineArithmetic) {
   std::uniform_int_distribution<int> digits(0, 9);
   std::uniform_int_distribution<std::size_t> zeros(0, 3);
   auto random_operand = [&](std::uint64_t& value) {
-    value = 0;
     const int n = digits(rng);
-    for (int i = 0; i < n; ++i) value = value * 10 + rng() % 10;
+    value = RandomValue(rng, n);
     std::string t = n == 0 ? "" : std::to_string(value);
     return std::string(zeros(rng), '0') + t;
   };

@@ -2,59 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <functional>
 #include <initializer_list>
 #include <string>
-#include <string_view>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/testing/test_support.h"
 
 namespace digitext {
 namespace {
 
 using Kind = TextError::Kind;
 
-constexpr std::size_t kMax = 32767;
-
-std::string Show(std::string_view t) {
-  if (t.size() <= 40) return "\"" + std::string(t) + "\"";
-  return "\"" + std::string(t.substr(0, 12)) + "...\" (" +
-         std::to_string(t.size()) + " chars, ending \"" +
-         std::string(t.substr(t.size() - 12)) + "\")";
-}
-
-// Runs f and checks that it throws a TextError of the given kind whose
-// message is not empty and starts with one of names followed by ":".
-::testing::AssertionResult Raises(
-    const std::function<void()>& f, Kind kind,
-    std::initializer_list<std::string_view> names) {
-  try {
-    f();
-  } catch (const TextError& e) {
-    const std::string_view message = e.what();
-    if (e.kind() != kind) {
-      return ::testing::AssertionFailure()
-             << "raised " << KindName(e.kind()) << " (\"" << message
-             << "\"), expected " << KindName(kind);
-    }
-    for (std::string_view name : names) {
-      if (message.size() > name.size() + 1 &&
-          message.substr(0, name.size()) == name &&
-          message[name.size()] == ':') {
-        return ::testing::AssertionSuccess();
-      }
-    }
-    return ::testing::AssertionFailure()
-           << "message \"" << message << "\" does not start with the name "
-           << "of the routine or service";
-  } catch (const std::exception& e) {
-    return ::testing::AssertionFailure()
-           << "threw something else than TextError: " << e.what();
-  }
-  return ::testing::AssertionFailure()
-         << "returned normally, expected " << KindName(kind);
-}
+using namespace digitext::testing;
 
 TEST(PowerTest, Table) {
   struct Row {

@@ -5,59 +5,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
 #include <random>
 #include <string>
-#include <string_view>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/testing/test_support.h"
 
 namespace digitext {
 namespace {
 
 using Kind = TextError::Kind;
 
-constexpr std::size_t kMax = 32767;
-
-std::string Show(std::string_view t) {
-  if (t.size() <= 40) return "\"" + std::string(t) + "\"";
-  return "\"" + std::string(t.substr(0, 12)) + "...\" (" +
-         std::to_string(t.size()) + " chars, ending \"" +
-         std::string(t.substr(t.size() - 12)) + "\")";
-}
-
-// Runs f and checks that it throws a TextError of the given kind whose
-// message is not empty and starts with one of names followed by ":".
-::testing::AssertionResult Raises(
-    const std::function<void()>& f, Kind kind,
-    std::initializer_list<std::string_view> names) {
-  try {
-    f();
-  } catch (const TextError& e) {
-    const std::string_view message = e.what();
-    if (e.kind() != kind) {
-      return ::testing::AssertionFailure()
-             << "raised " << KindName(e.kind()) << " (\"" << message
-             << "\"), expected " << KindName(kind);
-    }
-    for (std::string_view name : names) {
-      if (message.size() > name.size() + 1 &&
-          message.substr(0, name.size()) == name &&
-          message[name.size()] == ':') {
-        return ::testing::AssertionSuccess();
-      }
-    }
-    return ::testing::AssertionFailure()
-           << "message \"" << message << "\" does not start with the name "
-           << "of the routine or service";
-  } catch (const std::exception& e) {
-    return ::testing::AssertionFailure()
-           << "threw something else than TextError: " << e.what();
-  }
-  return ::testing::AssertionFailure()
-         << "returned normally, expected " << KindName(kind);
-}
+using namespace digitext::testing;
 
 TEST(SubtractTest, Table) {
   struct Row {
@@ -114,15 +73,9 @@ TEST(SubtractTest, AgreesWithMachineArithmetic) {
   std::mt19937_64 rng(21);
   std::uniform_int_distribution<int> digits(1, 19);
   std::uniform_int_distribution<std::size_t> zeros(0, 3);
-  auto random_value = [&] {
-    std::uint64_t v = 0;
-    const int n = digits(rng);
-    for (int i = 0; i < n; ++i) v = v * 10 + rng() % 10;
-    return v;
-  };
   for (int k = 0; k < 3000; ++k) {
-    std::uint64_t x = random_value();
-    std::uint64_t y = random_value();
+    std::uint64_t x = RandomValue(rng, digits(rng));
+    std::uint64_t y = RandomValue(rng, digits(rng));
     if (k % 5 == 0) y = x - y % 1000;  // a close second operand
     if (k % 11 == 0) y = x;
     const std::string a = std::string(zeros(rng), '0') + std::to_string(x);
@@ -139,13 +92,11 @@ TEST(SubtractTest, UndoneByAdd) {
   std::uniform_int_distribution<std::size_t> length(1, 3000);
   std::uniform_int_distribution<int> digit(0, 9);
   for (int k = 0; k < 40; ++k) {
-    std::string a(length(rng), '0');
-    for (char& c : a) c = static_cast<char>('0' + digit(rng));
+    std::string a = RandomDigits(rng, length(rng));
     a[0] = '9';
     // b is shorter than a, or as long and starting with a smaller digit.
-    std::string b(std::uniform_int_distribution<std::size_t>(1, a.size())(rng),
-                  '0');
-    for (char& c : b) c = static_cast<char>('0' + digit(rng));
+    std::string b = RandomDigits(
+        rng, std::uniform_int_distribution<std::size_t>(1, a.size())(rng));
     b[0] = static_cast<char>('1' + digit(rng) % 8);
     const std::string difference = Subtract(a, b);
     SCOPED_TRACE(::testing::Message() << "Subtract(" << Show(a) << ", "

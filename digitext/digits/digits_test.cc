@@ -11,19 +11,13 @@
 #include <cstdint>
 #include <random>
 #include <string>
-#include <string_view>
+
+#include "digitext/testing/test_support.h"
 
 namespace digitext {
 namespace {
 
-constexpr std::size_t kMax = 32767;
-
-std::string Show(std::string_view t) {
-  if (t.size() <= 40) return "\"" + std::string(t) + "\"";
-  return "\"" + std::string(t.substr(0, 12)) + "...\" (" +
-         std::to_string(t.size()) + " chars, ending \"" +
-         std::string(t.substr(t.size() - 12)) + "\")";
-}
+using namespace digitext::testing;
 
 // ---------------------------------------------------------------------------
 // Magnitude

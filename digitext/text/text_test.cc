@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "digitext/testing/test_support.h"
 #include <type_traits>
 
 namespace digitext {
@@ -30,62 +32,7 @@ using text::TextEqual;
 using text::TextLength;
 using text::TrimLeadingBlanks;
 
-constexpr std::size_t kMax = 32767;
-
-// A readable excerpt of a text for failure messages: long texts are cut in
-// the middle, characters that do not print are shown as \xNN.
-std::string Show(std::string_view t) {
-  auto escape = [](std::string_view part) {
-    std::string out;
-    for (char c : part) {
-      const auto u = static_cast<unsigned char>(c);
-      if (u < 0x20 || u >= 0x7f) {
-        const char* hex = "0123456789abcdef";
-        out += "\\x";
-        out += hex[u >> 4];
-        out += hex[u & 0xf];
-      } else {
-        out += c;
-      }
-    }
-    return out;
-  };
-  if (t.size() <= 40) return "\"" + escape(t) + "\"";
-  return "\"" + escape(t.substr(0, 12)) + "...\" (" + std::to_string(t.size()) +
-         " chars, ending \"" + escape(t.substr(t.size() - 12)) + "\")";
-}
-
-// Runs f and checks that it throws a TextError of the given kind whose
-// message is not empty and starts with "<name>:".
-::testing::AssertionResult Raises(const std::function<void()>& f, Kind kind,
-                                  std::string_view name) {
-  try {
-    f();
-  } catch (const TextError& e) {
-    const std::string_view message = e.what();
-    if (e.kind() != kind) {
-      return ::testing::AssertionFailure()
-             << "raised " << KindName(e.kind()) << " (\"" << message
-             << "\"), expected " << KindName(kind);
-    }
-    const std::string prefix = std::string(name) + ":";
-    if (message.substr(0, prefix.size()) != prefix) {
-      return ::testing::AssertionFailure()
-             << "message \"" << message << "\" does not start with \"" << prefix
-             << "\"";
-    }
-    if (message.size() == prefix.size()) {
-      return ::testing::AssertionFailure()
-             << "message says nothing after \"" << prefix << "\"";
-    }
-    return ::testing::AssertionSuccess();
-  } catch (const std::exception& e) {
-    return ::testing::AssertionFailure()
-           << "threw something else than TextError: " << e.what();
-  }
-  return ::testing::AssertionFailure()
-         << "returned normally, expected " << KindName(kind);
-}
+using namespace digitext::testing;
 
 // ---------------------------------------------------------------------------
 // TextError
