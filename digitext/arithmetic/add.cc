@@ -1,53 +1,54 @@
-// Addition, column by column from the right into a buffer of blanks. Each
-// column's digit and carry are read off the decimal text of the column
-// value: its last character is the digit, a second character the carry.
-#include <cstdint>
+// Addition of digit texts, in one pass from the right, 8 columns at a time.
+#include <cassert>
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include "digitext/arithmetic/arithmetic.h"
-#include "digitext/arithmetic/columns.h"
 #include "digitext/text/diagnostics.h"
+#include "digitext/text/scan.h"
 
 namespace digitext {
-namespace columns {
-
-std::string Add(std::string_view a, std::string_view b) {
-  using namespace text;
-  const std::int32_t la = TextLength(a);
-  const std::int32_t lb = TextLength(b);
-  const std::int32_t m = la < lb ? lb : la;
-
-  std::string buffer;
-  try {
-    buffer = BlankText(Low16(m + 1));
-  } catch (const TextError& e) {
-    RethrowWithContext(e, std::string("Add: operand ") + (la < lb ? "b" : "a") +
-                              " is 32,767 characters; the sum would need a 32,768-character buffer");
-  }
-
-  std::int16_t carry = 0;
-  for (std::int32_t i = 1; i <= m; ++i) {
-    const std::string digit_a = TextLength(a) >= i ? Substring(a, Low16(la - i + 1), 1) : "0";
-    const std::string digit_b = TextLength(b) >= i ? Substring(b, Low16(lb - i + 1), 1) : "0";
-    const std::int16_t x = DigitValue(digit_a);
-    const std::int16_t y = DigitValue(digit_b);
-    const auto column_value = static_cast<std::int16_t>(y + x + carry);
-    const std::string column_text = TrimLeadingBlanks(DecimalText(column_value));
-    ReplaceChar(buffer, Low16(TextLength(buffer) - i + 1), Rightmost(column_text, 1));
-    carry = TextLength(column_text) > 1 ? DigitValue(Leftmost(column_text, 1)) : std::int16_t{0};
-  }
-
-  std::string result = TrimLeadingBlanks(buffer);
-  if (carry > 0) result = Concat(TrimLeadingBlanks(DecimalText(carry)), result);
-  if (IsZero(result)) result = "0";
-  return result;
-}
-
-}  // namespace columns
 
 DigitString Add(std::string_view a, std::string_view b) {
   CheckOperands("Add", a, b);
-  return columns::Add(a, b);
+  // The sum is built in a buffer one column wider than the longer operand,
+  // which a 32,767-character operand would make 32,768 wide.
+  if (a.size() == static_cast<std::size_t>(kMaxTextLength) ||
+      b.size() == static_cast<std::size_t>(kMaxTextLength)) {
+    throw TextError(TextError::Kind::kNegativeCount,
+                    std::string("Add: operand ") +
+                        (a.size() == static_cast<std::size_t>(kMaxTextLength) ? "a" : "b") +
+                        " is 32,767 characters; the sum would need a 32,768-character buffer");
+  }
+  // Every column of the longer operand is written, so the order of the
+  // operands does not matter: from here on a is the longer one.
+  if (a.size() < b.size()) std::swap(a, b);
+  const std::size_t m = a.size();
+  const std::size_t ahead = m - b.size();  // the columns of a alone
+
+  // Whether the sum carries out of its top column is settled by the
+  // leftmost column that does not add up to 9 (see FirstColumnSumNotNine);
+  // in the columns of a alone that is the first digit other than 9, which
+  // never carries. Knowing it first, the sum is written straight into a
+  // text of its final length. The search almost always stops at once.
+  bool carries = false;
+  if (scan::FirstNotEqual(a.data(), ahead, '9') == ahead) {
+    const std::size_t k = scan::FirstColumnSumNotNine(a.data() + ahead, b.data(), b.size());
+    carries = k < b.size() && a[ahead + k] - '0' + b[k] - '0' > 9;
+  }
+  std::string sum(m + (carries ? 1 : 0), '1');  // sum[0]: the carry out, if any
+  char* const columns = sum.data() + (carries ? 1 : 0);
+  const unsigned carry =
+      scan::AddColumns(a.data() + ahead, b.data(), columns + ahead, b.size(), 0);
+  const unsigned carry_out = scan::AddCarry(a.data(), columns, ahead, carry);
+  assert(carry_out == (carries ? 1u : 0u));
+  static_cast<void>(carry_out);
+
+  // Zeros in front of the operands stay in the sum; a sum of zeros alone,
+  // or of two empty texts, is "0".
+  if (scan::FirstNotEqual(sum.data(), sum.size(), '0') == sum.size()) return "0";
+  return sum;
 }
 
 }  // namespace digitext

@@ -1,99 +1,54 @@
-// Long division. Divide brings the dividend's digits down one at a time
-// into a running remainder and takes each quotient digit from
-// SmallQuotient, which counts how often the divisor can be taken away and
-// corrects the count with one multiplication.
-//
-// Both work on values: the zeros in front of each operand are dropped first,
-// since ranking a text with zeros in front by its length would make the
-// counts come out wrong.
-#include <cstdint>
+// Integer division through the limb engine, on values: zeros in front of
+// either operand are dropped first, and the quotient has none.
 #include <string>
 
 #include "digitext/arithmetic/arithmetic.h"
-#include "digitext/arithmetic/columns.h"
 #include "digitext/arithmetic/values.h"
+#include "digitext/limbs/divide.h"
+#include "digitext/limbs/limbs.h"
 #include "digitext/text/diagnostics.h"
 
 namespace digitext {
-namespace columns {
 namespace {
 
-// The longest divisor whose running remainders, one digit longer than it,
-// can still be subtracted from within the text limit.
-constexpr std::int32_t kLongestColumnDivisor = 32765;
-
-// a div b for a and b without zeros in front and b not zero.
-std::string SmallQuotientOfValues(std::string_view a, std::string_view b) {
-  using namespace text;
-  if (IsGreater(b, a)) return "0";
-  if (TextEqual(a, b)) return "1";
-  // Taking away a zero divisor leaves the running value as it is: once the
-  // first subtraction has not reached "0", the count would never end.
-  const bool zero_divisor = IsZero(b);
-  std::string running(a);
-  std::string count = "0";
-  do {
-    running = columns::Subtract(running, b);
-    count = columns::Add(count, "1");
-    if (zero_divisor && !TextEqual(running, "0")) return "0";
-  } while (!TextEqual(running, "0"));
-  const std::string product = columns::Multiply(count, b);
-  if (TextEqual(product, a)) return count;
-  return columns::Subtract(count, "1");
-}
-
-std::string DivideValues(std::string_view a, std::string_view b) {
-  using namespace text;
-  const std::int32_t la = TextLength(a);
-  const std::int32_t lb = TextLength(b);
-  if (IsGreater(b, a)) return "0";
-  if (IsZero(b)) return "0";
-  // A divisor this long leaves a quotient below 100 whose running remainders
-  // would pass the text limit.
-  if (lb > kLongestColumnDivisor) return unbounded::SmallDivide(a, b);
-
-  std::string remainder = Leftmost(a, Low16(lb - 1));
-  std::string quotient;
-  for (std::int32_t i = lb; i <= la; ++i) {
-    remainder = Concat(remainder, Substring(a, Low16(i), 1));
-    const std::string digit = SmallQuotientOfValues(remainder, b);
-    quotient = Concat(quotient, digit);
-    remainder = columns::Subtract(remainder, columns::Multiply(digit, b));
-    if (IsZero(remainder)) remainder = "";
-  }
-  // Both tests are made on every round, the length first.
-  while ((TextLength(quotient) > 1) & TextEqual(Leftmost(quotient, 1), "0")) {
-    quotient = Rightmost(quotient, static_cast<std::int16_t>(TextLength(quotient) - 1));
-  }
-  return quotient;
+// The quotient of digit texts without zeros in front, b not zero.
+std::string QuotientOfValues(std::string_view a, std::string_view b) {
+  if (a.size() <= kMachineDigits) return DecimalOf(MachineValue(a) / MachineValue(b));
+  limbs::Natural q;
+  limbs::DivRem(limbs::FromDigits(a), limbs::FromDigits(b), &q, nullptr);
+  return limbs::ToCanonicalDigits(q);
 }
 
 }  // namespace
 
-std::string Divide(std::string_view a, std::string_view b) {
-  return DivideValues(WithoutLeadingZeros(a), WithoutLeadingZeros(b));
-}
-
-std::string SmallQuotient(std::string_view a, std::string_view b) {
-  return SmallQuotientOfValues(WithoutLeadingZeros(a), WithoutLeadingZeros(b));
-}
-
-}  // namespace columns
-
 DigitString Divide(std::string_view a, std::string_view b) {
   CheckOperands("Divide", a, b, "dividend", "divisor");
-  return columns::Divide(a, b);
+  const std::string_view x = WithoutLeadingZeros(a);
+  const std::string_view y = WithoutLeadingZeros(b);
+  // A zero or empty divisor, and one greater than the dividend, give "0".
+  if (CompareValues(y, x) > 0 || IsZero(y)) return "0";
+  return QuotientOfValues(x, y);
 }
 
 DigitString SmallQuotient(std::string_view a, std::string_view b) {
   CheckOperands("SmallQuotient", a, b, "dividend", "divisor");
-  try {
-    return columns::SmallQuotient(a, b);
-  } catch (const TextError& e) {
-    RethrowWithContext(e,
-                       "SmallQuotient: the dividend is 32,767 characters; its first subtraction "
-                       "would need a 32,768-character buffer");
+  const std::string_view x = WithoutLeadingZeros(a);
+  const std::string_view y = WithoutLeadingZeros(b);
+  if (CompareValues(y, x) > 0) return "0";
+  if (x == y) return "1";
+  // The quotient is counted by subtracting b from a; the first subtraction
+  // from a dividend of 32,767 characters needs a 32,768-character buffer.
+  if (x.size() == static_cast<std::size_t>(kMaxTextLength)) {
+    throw TextError(TextError::Kind::kNegativeCount,
+                    "SmallQuotient: the dividend is 32,767 characters without zeros in front; "
+                    "its first subtraction would need a 32,768-character buffer");
   }
+  // Taking away a zero divisor leaves the dividend as it is, so the count
+  // ends only for a dividend of "0" (one subtraction reaches it: the
+  // quotient "1"); for any other it would never end, and the answer is "0",
+  // as Divide gives for a zero divisor.
+  if (IsZero(y)) return x == "0" ? "1" : "0";
+  return QuotientOfValues(x, y);
 }
 
 }  // namespace digitext

@@ -1,73 +1,62 @@
-// Schoolbook multiplication: one partial product of the whole of a for each
-// digit of b, from its units digit leftwards, each written column by column
-// in front of the zeros that give the digit its place, and added into the
-// running total.
+// Multiplication through the limb engine. The product's text follows the
+// column rule: a nonzero product is written with at least la + lb - 1
+// characters, filled with "0" on the left, so zeros in front of the
+// operands show in it.
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "digitext/arithmetic/arithmetic.h"
-#include "digitext/arithmetic/columns.h"
+#include "digitext/arithmetic/product_text.h"
 #include "digitext/arithmetic/values.h"
+#include "digitext/limbs/limbs.h"
+#include "digitext/limbs/multiply.h"
 #include "digitext/text/diagnostics.h"
 
 namespace digitext {
-namespace columns {
 namespace {
 
-// Where la + lb passes this, a partial product or the buffer of the last
-// addition could pass 32,767 characters.
-constexpr std::int32_t kLongestColumnProduct = 32766;
-
-// The product of operands too long for the columns: "0" for a zero product,
-// otherwise the product filled with "0" on the left to la + lb - 1
-// characters, as the columns write it, when that fits.
-std::string MultiplyBeyondColumns(std::string_view a, std::string_view b) {
-  if (IsZero(a) || IsZero(b)) return "0";
-  const std::string product = unbounded::Multiply(WithoutLeadingZeros(a), WithoutLeadingZeros(b));
-  const std::size_t width = std::max(a.size() + b.size() - 1, product.size());
-  if (width > static_cast<std::size_t>(kMaxTextLength)) {
-    throw TextError(TextError::Kind::kTooLong, "Multiply: the product needs " + GroupedNumber(width) +
-                                                   " characters; the longest text is 32,767");
-  }
-  return std::string(width - product.size(), '0') + product;
-}
+// Operands of up to this many limbs are multiplied in buffers on the stack.
+constexpr std::size_t kStackLimbs = 32;
 
 }  // namespace
 
-std::string Multiply(std::string_view a, std::string_view b) {
-  using namespace text;
-  const std::int32_t la = TextLength(a);
-  const std::int32_t lb = TextLength(b);
-  if (la + lb > kLongestColumnProduct) return MultiplyBeyondColumns(a, b);
-
-  std::string total = "0";
-  for (std::int16_t j = 1; j <= lb; ++j) {
-    std::string partial = j > 1 ? RepeatChar(static_cast<std::int16_t>(j - 1), "0") : "";
-    std::int16_t carry = 0;
-    const std::int16_t y = DigitValue(Substring(b, Low16(lb - j + 1), 1));
-    for (std::int32_t i = 1; i <= la; ++i) {
-      const std::int16_t x = DigitValue(Substring(a, Low16(la - i + 1), 1));
-      const auto column_value = static_cast<std::int16_t>(x * y + carry);
-      const std::string column_text = TrimLeadingBlanks(DecimalText(column_value));
-      partial = Concat(Rightmost(column_text, 1), partial);
-      carry = TextLength(column_text) > 1 ? DigitValue(Leftmost(column_text, 1)) : std::int16_t{0};
-    }
-    if (carry > 0) partial = Concat(TrimLeadingBlanks(DecimalText(carry)), partial);
-    total = columns::Add(total, partial);
+std::size_t ProductWidth(const char* routine, std::size_t wa, std::size_t wb, std::size_t digits) {
+  const std::size_t width = std::max(wa + wb - 1, digits);
+  if (width > static_cast<std::size_t>(kMaxTextLength)) {
+    throw TextError(TextError::Kind::kTooLong, std::string(routine) + ": the product needs " +
+                                                   GroupedNumber(width) +
+                                                   " characters; the longest text is 32,767");
   }
-
-  total = TrimLeadingBlanks(total);
-  if (IsZero(total)) total = "0";
-  return total;
+  return width;
 }
-
-}  // namespace columns
 
 DigitString Multiply(std::string_view a, std::string_view b) {
   CheckOperands("Multiply", a, b);
-  return columns::Multiply(a, b);
+  const std::string_view x = WithoutLeadingZeros(a);
+  const std::string_view y = WithoutLeadingZeros(b);
+  if (x.empty() || y.empty() || x == "0" || y == "0") return "0";
+
+  const std::size_t nx = limbs::LimbsFor(x.size());
+  const std::size_t ny = limbs::LimbsFor(y.size());
+  limbs::Limb stack[4 * kStackLimbs];
+  std::vector<limbs::Limb> heap;
+  limbs::Limb* xs = stack;
+  if (nx > kStackLimbs || ny > kStackLimbs) {
+    heap.resize(2 * (nx + ny));
+    xs = heap.data();
+  }
+  limbs::Limb* ys = xs + nx;
+  limbs::Limb* product = ys + ny;
+  limbs::FromDigits(x, xs);
+  limbs::FromDigits(y, ys);
+  limbs::Multiply(xs, nx, ys, ny, product);
+
+  const std::size_t n = limbs::NormalizedLength(product, nx + ny);
+  const std::size_t width =
+      ProductWidth("Multiply", a.size(), b.size(), limbs::DigitCount(product, n));
+  return limbs::ToDigits(product, n, width);
 }
 
 }  // namespace digitext

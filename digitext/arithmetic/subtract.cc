@@ -1,66 +1,75 @@
-// Subtraction that stops at zero, in the frame of addition: for each column
-// 10 - (digit of b) + (digit of a) + borrow, whose decimal text has two
-// characters when the column did not borrow and one when it did.
-#include <cstdint>
+// Subtraction that stops at zero, on values: zeros in front are dropped
+// before the columns are worked, and the difference has none. One pass from
+// the right, 8 columns at a time.
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
 #include <string>
 
 #include "digitext/arithmetic/arithmetic.h"
-#include "digitext/arithmetic/columns.h"
-#include "digitext/arithmetic/values.h"
 #include "digitext/text/diagnostics.h"
+#include "digitext/text/scan.h"
 
 namespace digitext {
-namespace columns {
 namespace {
 
-// The column steps on operands as given.
-std::string SubtractColumns(std::string_view a, std::string_view b) {
-  using namespace text;
-  const std::int32_t la = TextLength(a);
-  const std::int32_t lb = TextLength(b);
-  if (IsGreater(b, a)) return "0";
-  const std::int32_t m = la < lb ? lb : la;
-
-  std::string buffer;
-  try {
-    buffer = BlankText(Low16(m + 1));
-  } catch (const TextError& e) {
-    RethrowWithContext(e,
-                       "Subtract: operand a is 32,767 characters; the difference would need a "
-                       "32,768-character buffer");
-  }
-
-  std::int16_t borrow = 0;
-  for (std::int32_t i = 1; i <= m; ++i) {
-    const std::string digit_a = TextLength(a) >= i ? Substring(a, Low16(la - i + 1), 1) : "0";
-    const std::string digit_b = TextLength(b) >= i ? Substring(b, Low16(lb - i + 1), 1) : "0";
-    const std::int16_t x = DigitValue(digit_a);
-    const std::int16_t y = DigitValue(digit_b);
-    const auto column_value = static_cast<std::int16_t>(10 - y + x + borrow);
-    const std::string column_text = TrimLeadingBlanks(DecimalText(column_value));
-    ReplaceChar(buffer, Low16(TextLength(buffer) - i + 1), Rightmost(column_text, 1));
-    borrow = TextLength(column_text) > 1 ? std::int16_t{0} : std::int16_t{-1};
-  }
-
-  std::string result = TrimLeadingBlanks(buffer);
-  // Both tests are made on every round, the equality first.
-  while (TextEqual(Leftmost(result, 1), "0") & (TextLength(result) > 1)) {
-    result = Rightmost(result, static_cast<std::int16_t>(TextLength(result) - 1));
-  }
-  return result;
+// The value of a digit text written without zeros in front: "007" -> "7",
+// "000" -> "0", "" -> "".
+std::string_view Value(std::string_view t) {
+  const std::size_t first = scan::FirstNotEqual(t.data(), t.size(), '0');
+  if (first == t.size()) return t.empty() ? t : t.substr(t.size() - 1);
+  return t.substr(first);
 }
 
 }  // namespace
 
-std::string Subtract(std::string_view a, std::string_view b) {
-  return SubtractColumns(WithoutLeadingZeros(a), WithoutLeadingZeros(b));
-}
-
-}  // namespace columns
-
 DigitString Subtract(std::string_view a, std::string_view b) {
   CheckOperands("Subtract", a, b);
-  return columns::Subtract(a, b);
+  const std::string_view x = Value(a);
+  const std::string_view y = Value(b);
+  const std::size_t n = x.size();
+  if (y.size() > n) return "0";
+  const std::size_t ahead = n - y.size();  // the columns of x alone
+
+  // The first column where x and y differ, y widened to n columns with
+  // zeros in front; it also orders the values. A shorter y differs at once,
+  // as x has no zeros in front, except when x is "0" and y is empty.
+  std::size_t first = 0;
+  if (ahead > 0) {
+    if (x[0] == '0') first = n;
+  } else {
+    first = scan::FirstDifference(x.data(), y.data(), n);
+    if (first < n && x[first] < y[first]) return "0";
+  }
+  // The difference is built in a buffer one column wider than the minuend.
+  if (n == static_cast<std::size_t>(kMaxTextLength)) {
+    throw TextError(TextError::Kind::kNegativeCount,
+                    "Subtract: operand a is 32,767 characters without zeros in front; the "
+                    "difference would need a 32,768-character buffer");
+  }
+  // Equal values: two empty operands give the empty text.
+  if (first == n) return n == 0 ? "" : "0";
+
+  // The columns left of the first difference give zeros, and none of them
+  // is borrowed from: x's digit there exceeds y's, so even with a borrow
+  // coming in the column does not borrow. The difference is therefore that
+  // of the columns from the first difference on, written straight into a
+  // text of their width.
+  std::string difference(n - first, '0');
+  const std::size_t from = std::max(first, ahead);  // the first column of both
+  const unsigned borrow = scan::SubtractColumns(x.data() + from, y.data() + (from - ahead),
+                                                difference.data() + (from - first), n - from, 0);
+  const unsigned borrow_out =
+      scan::SubtractBorrow(x.data() + first, difference.data(), from - first, borrow);
+  assert(borrow_out == 0);
+  static_cast<void>(borrow_out);
+
+  // That column's digit is 0 when it exceeded y's by one and a borrow came
+  // in; then the zeros in front go, leaving at least one nonzero digit.
+  if (difference[0] == '0') {
+    difference.erase(0, scan::FirstNotEqual(difference.data(), difference.size(), '0'));
+  }
+  return difference;
 }
 
 }  // namespace digitext

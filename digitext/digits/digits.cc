@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "digitext/text/diagnostics.h"
+#include "digitext/text/scan.h"
 
 namespace digitext {
 namespace {
@@ -18,26 +19,23 @@ bool LastDigitIsOdd(const char* routine, std::string_view a) {
   return ((last - '0') & 1) != 0;
 }
 
-// Orders two texts of equal length that are not the same text by their first
-// differing digit. Only the characters up to and including that position are
-// read, and each must be a digit: a in front of b at every position.
-bool FirstDifferenceIsGreater(const char* routine, std::string_view a, std::string_view b) {
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!IsDigit(a[i])) ThrowNotADigit(routine, "operand a", a[i], i + 1);
-    if (!IsDigit(b[i])) ThrowNotADigit(routine, "operand b", b[i], i + 1);
-    if (a[i] != b[i]) return a[i] > b[i];
-  }
-  return false;  // unreachable for different texts of equal length
-}
-
 // The ranking both comparisons share: 1 when a ranks above b, -1 when below,
-// 0 for the same text.
+// 0 for the same text. Texts of equal length that differ are ordered by
+// their first differing digit; only the characters up to and including that
+// position are read, and each must be a digit, a's before b's at each
+// position. Before the difference the two texts agree, so a character there
+// that is not a digit is met in a first; only at the difference itself can
+// b's be the first one. The same text is never read for digits.
 int Rank(const char* routine, std::string_view a, std::string_view b) {
   CheckLength(routine, "operand a", a);
   CheckLength(routine, "operand b", b);
   if (a.size() != b.size()) return a.size() > b.size() ? 1 : -1;
-  if (a == b) return 0;
-  return FirstDifferenceIsGreater(routine, a, b) ? 1 : -1;
+  const std::size_t d = scan::FirstDifference(a.data(), b.data(), a.size());
+  if (d == a.size()) return 0;
+  const std::size_t bad = scan::FirstNonDigit(a.data(), d + 1);
+  if (bad <= d) ThrowNotADigit(routine, "operand a", a[bad], bad + 1);
+  if (!IsDigit(b[d])) ThrowNotADigit(routine, "operand b", b[d], d + 1);
+  return a[d] > b[d] ? 1 : -1;
 }
 
 }  // namespace
@@ -67,7 +65,7 @@ TruthValue IsEqual(std::string_view a, std::string_view b) {
 
 TruthValue IsZero(std::string_view a) {
   CheckLength("IsZero", "operand a", a);
-  return Truth(a.find_first_not_of('0') == std::string_view::npos);
+  return Truth(scan::FirstNotEqual(a.data(), a.size(), '0') == a.size());
 }
 
 TruthValue IsGreater(std::string_view a, std::string_view b) {

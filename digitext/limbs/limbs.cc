@@ -58,17 +58,24 @@ inline std::size_t LimbDigits(Limb v) {
 
 }  // namespace
 
-Natural FromDigits(std::string_view digits) {
+std::size_t FromDigits(std::string_view digits, Limb* out) {
   // Zeros in front add no limbs.
   std::size_t first = 0;
   while (first < digits.size() && digits[first] == '0') ++first;
   digits.remove_prefix(first);
   const std::size_t n = digits.size();
-  Natural x((n + kDigitsPerLimb - 1) / kDigitsPerLimb);
   const char* end = digits.data() + n;
   std::size_t i = 0;
-  for (; (i + 1) * kDigitsPerLimb <= n; ++i) x[i] = NineDigits(end - (i + 1) * kDigitsPerLimb);
-  if (i < x.size()) x[i] = FewDigits(digits.data(), n - i * kDigitsPerLimb);
+  for (; (i + 1) * kDigitsPerLimb <= n; ++i) out[i] = NineDigits(end - (i + 1) * kDigitsPerLimb);
+  const std::size_t rest = n - i * kDigitsPerLimb;  // the top limb's digits, fewer than nine
+  if (rest == 0) return i;
+  out[i] = FewDigits(digits.data(), rest);
+  return i + 1;
+}
+
+Natural FromDigits(std::string_view digits) {
+  Natural x(LimbsFor(digits.size()));
+  x.resize(FromDigits(digits, x.data()));
   return x;
 }
 

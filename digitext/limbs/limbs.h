@@ -32,9 +32,16 @@ inline std::size_t NormalizedLength(const Limb* p, std::size_t n) {
 
 inline void Normalize(Natural& x) { x.resize(NormalizedLength(x.data(), x.size())); }
 
+// How many limbs hold a number of up to n digits.
+constexpr std::size_t LimbsFor(std::size_t n) { return (n + kDigitsPerLimb - 1) / kDigitsPerLimb; }
+
 // The number a text of digits "0".."9" stands for; zeros in front and the
 // empty text give what their value gives. The text is not checked.
 Natural FromDigits(std::string_view digits);
+
+// The same, written to out (room for LimbsFor(digits.size()) limbs);
+// returns the normalized length.
+std::size_t FromDigits(std::string_view digits, Limb* out);
 
 // How many decimal digits the normalized span p[0..n) has; 0 for zero.
 std::size_t DigitCount(const Limb* p, std::size_t n);

@@ -1,26 +1,168 @@
+// The multiplication dispatcher: which algorithm for which sizes, and the
+// one allocation of scratch a top-level call makes.
+//
+// Choice, for na >= nb (the shorter operand decides; thresholds.h):
+//   nb >= kNttThreshold, or kNttUnbalancedThreshold when na >= 2 nb,
+//     and nb <= kNttMaxLength / 2                transform (chunks a itself)
+//   nb < kKaratsubaThreshold                     schoolbook, any na
+//   nb <= ceil(na / 2)                           cut a into pieces of nb limbs
+//   nb >= kToom3Threshold and nb > 2 ceil(na/3)  Toom-3
+//   otherwise                                    Karatsuba
+// Squares likewise: schoolbook, Karatsuba, transform, with Toom-3 beyond
+// the transform's reach.
+// The split algorithms call MultiplyWithScratch for their smaller products,
+// which chooses again among all but the transform.
+//
+// Scratch bound. Let B(n) = 4n + 20 + B(ceil(n / 2)), B(0) = B(1) = 0; it
+// rises with n. A split call on a longer operand of n limbs uses directly
+// at most 4n + 20 limbs (Karatsuba 4 ceil(n/2) + 1, Toom-3 12 (ceil(n/3) + 1),
+// chunking 2 nb <= n + 1), and every product it asks for has operands of at
+// most ceil(n / 2) limbs (Toom-3: ceil(n/3) + 1 <= ceil(n/2) for n >= 5),
+// which it runs in the scratch above its own: by induction B(n) is enough.
 #include "digitext/limbs/multiply.h"
 
 #include <algorithm>
+#include <cassert>
+#include <memory>
+
+#include "digitext/limbs/kernels.h"
+#include "digitext/limbs/multiply_algorithms.h"
+#include "digitext/limbs/thresholds.h"
 
 namespace digitext::limbs {
+namespace {
 
-// Schoolbook, row by row. (A placeholder for the dispatcher.)
+static_assert(kKaratsubaThreshold >= 2 && kSquareKaratsubaThreshold >= 2,
+              "Karatsuba needs two limbs");
+static_assert(kToom3Threshold >= 5 && kSquareToom3Threshold >= 5, "Toom-3 needs five limbs");
+
+// Scratch of a top-level call: on the stack when small, else one allocation.
+class Scratch {
+ public:
+  explicit Scratch(std::size_t n) {
+    if (n > kStackLimbs) heap_.reset(new Limb[n]);
+  }
+  Limb* data() { return heap_ ? heap_.get() : stack_; }
+
+ private:
+  static constexpr std::size_t kStackLimbs = 2048;
+  Limb stack_[kStackLimbs];
+  std::unique_ptr<Limb[]> heap_;
+};
+
+// out[0 .. na + nb) = a * b for na >= 2 nb - 1 >= nb >= 1: a in pieces of nb
+// limbs, each product added in at its place. Scratch: 2 nb +
+// SplitMultiplyItch(nb).
+void MultiplyChunked(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
+                     Limb* scratch) {
+  Limb* piece = scratch;
+  Limb* rest = scratch + 2 * nb;
+  MultiplyWithScratch(a, nb, b, nb, out, scratch);
+  for (std::size_t i = nb; i < na; i += nb) {
+    const std::size_t len = std::min(nb, na - i);
+    MultiplyWithScratch(a + i, len, b, nb, piece, rest);
+    // out[i .. i + nb) holds the top of the products so far.
+    const Limb carry = AddN(out + i, out + i, piece, nb);
+    std::copy(piece + nb, piece + nb + len, out + i + nb);
+    [[maybe_unused]] const Limb spill = AddWord(out + i + nb, len, carry);
+    assert(spill == 0);
+  }
+}
+
+}  // namespace
+
+std::size_t SplitMultiplyItch(std::size_t n) {
+  std::size_t total = 0;
+  for (; n > 1; n = (n + 1) / 2) total += 4 * n + 20;
+  return total;
+}
+
+void MultiplyWithScratch(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
+                         Limb* scratch) {
+  // Zero limbs at the top cost time below; the product's top limbs are zero.
+  const std::size_t total = na + nb;
+  na = NormalizedLength(a, na);
+  nb = NormalizedLength(b, nb);
+  std::fill(out + na + nb, out + total, 0);
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  if (nb < kKaratsubaThreshold) {
+    MultiplyBasecase(a, na, b, nb, out);
+  } else if (nb <= (na + 1) / 2) {
+    MultiplyChunked(a, na, b, nb, out, scratch);
+  } else if (nb >= kToom3Threshold && nb > 2 * ((na + 2) / 3)) {
+    Toom3(a, na, b, nb, out, scratch);
+  } else {
+    Karatsuba(a, na, b, nb, out, scratch);
+  }
+}
+
+void SquareWithScratch(const Limb* a, std::size_t n, Limb* out, Limb* scratch) {
+  const std::size_t total = 2 * n;
+  n = NormalizedLength(a, n);
+  std::fill(out + 2 * n, out + total, 0);
+  if (n < kSquareKaratsubaThreshold) {
+    SquareBasecase(a, n, out);
+  } else if (n < kSquareToom3Threshold) {
+    KaratsubaSquare(a, n, out, scratch);
+  } else {
+    Toom3Square(a, n, out, scratch);
+  }
+}
+
 void Multiply(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out) {
-  std::fill(out, out + na + nb, 0);
-  for (std::size_t i = 0; i < na; ++i) {
-    DoubleLimb carry = 0;
-    for (std::size_t j = 0; j < nb; ++j) {
-      const DoubleLimb t = static_cast<DoubleLimb>(a[i]) * b[j] + out[i + j] + carry;
-      out[i + j] = static_cast<Limb>(t % kBase);
-      carry = t / kBase;
-    }
-    out[i + nb] = static_cast<Limb>(carry);
+  if (a == b && na == nb) {
+    Square(a, na, out);
+    return;
+  }
+  const std::size_t total = na + nb;
+  na = NormalizedLength(a, na);
+  nb = NormalizedLength(b, nb);
+  std::fill(out + na + nb, out + total, 0);
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  if (nb >= (na >= 2 * nb ? kNttUnbalancedThreshold : kNttThreshold) &&
+      nb <= kNttMaxLength / 2) {
+    Scratch scratch(MultiplyNttItch(na, nb));
+    MultiplyNtt(a, na, b, nb, out, scratch.data());
+  } else if (nb < kKaratsubaThreshold) {
+    MultiplyBasecase(a, na, b, nb, out);
+  } else {
+    // Pieces of a (when a is over twice b) need scratch for b's size only.
+    Scratch scratch(nb <= (na + 1) / 2 ? 2 * nb + SplitMultiplyItch(nb) : SplitMultiplyItch(na));
+    MultiplyWithScratch(a, na, b, nb, out, scratch.data());
+  }
+}
+
+void Square(const Limb* a, std::size_t n, Limb* out) {
+  const std::size_t total = 2 * n;
+  n = NormalizedLength(a, n);
+  std::fill(out + 2 * n, out + total, 0);
+  if (n < kSquareKaratsubaThreshold) {
+    SquareBasecase(a, n, out);
+  } else if (n >= kSquareNttThreshold && 2 * n <= kNttMaxLength + 1) {
+    Scratch scratch(SquareNttItch(n));
+    SquareNtt(a, n, out, scratch.data());
+  } else {
+    Scratch scratch(SplitMultiplyItch(n));
+    SquareWithScratch(a, n, out, scratch.data());
   }
 }
 
 Natural Multiply(const Natural& a, const Natural& b) {
   Natural out(a.size() + b.size());
   Multiply(a.data(), a.size(), b.data(), b.size(), out.data());
+  Normalize(out);
+  return out;
+}
+
+Natural Square(const Natural& a) {
+  Natural out(2 * a.size());
+  Square(a.data(), a.size(), out.data());
   Normalize(out);
   return out;
 }

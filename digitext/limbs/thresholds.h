@@ -1,3 +1,5 @@
+// NOTE TO THE ENGINEER WORKING ON THIS FILE (remove this note when you edit the file): before writing
+// any code, read /work/briefs/rules.md, the house rules that belong to your task brief.
 // Where the engine switches from one algorithm to the next, in limbs of
 // nine digits. Each constant names the two algorithms it chooses between and
 // the benchmark that set it; none is changed at run time.
@@ -10,7 +12,88 @@ namespace digitext::limbs {
 
 // ---- Multiplication -------------------------------------------------------
 
+// Measured with bench/limbs_multiply_benchmark (and a finer grid of the same
+// calls, each the fastest of 15 runs on one pinned core) on the AMD EPYC
+// (Zen 3, 2.45 GHz, AVX2 kernels) this library was tuned on; limbs of the
+// shorter operand unless said otherwise. Below each threshold the first
+// algorithm named is used.
+
+// Schoolbook -> Karatsuba (MultiplyWithScratch; balanced). One Karatsuba
+// level over schoolbook halves ties schoolbook at 240 limbs (6.2 us each)
+// and wins from 250 (260: 7.7 us against 8.5 us).
+inline constexpr std::size_t kKaratsubaThreshold = 250;
+
+// Karatsuba -> Toom-3 (MultiplyWithScratch), for operands the transform
+// does not take (over kNttMaxLength / 2 limbs, beyond the text domain):
+// one Toom-3 level over Karatsuba overtakes one Karatsuba level at 2,200
+// limbs (2,400: 306 us against 320 us). Inside the domain the transform
+// takes over long before Toom-3 would pay.
+inline constexpr std::size_t kToom3Threshold = 2200;
+
+// Karatsuba -> transform (Multiply), balanced operands (na < 2 nb): 370
+// limbs 13.1 us against 13.5 us, 380 limbs 13.9 us against 13.6 us.
+inline constexpr std::size_t kNttThreshold = 380;
+
+// Pieces of a by the split algorithms -> transform (Multiply), for na >= 2
+// nb, where one transform of b serves every chunk of a. At na = 2 nb the two
+// tie near 220 to 240 (440 x 220: 10.6 us against 11.7 us; 480 x 240: the
+// transform ahead); from na = 3 nb the transform wins from 200 on (660 x
+// 220: 14.0 us against 15.8 us; 3,600 x 220: 53 us against 83 us).
+inline constexpr std::size_t kNttUnbalancedThreshold = 220;
+
+// Squares. Schoolbook square -> Karatsuba square: the schoolbook square
+// takes up to 128 limbs in one block (120: 1.5 us against 2.1 us); at 140
+// Karatsuba squaring wins (2.6 us against 3.2 us).
+inline constexpr std::size_t kSquareKaratsubaThreshold = 129;
+
+// Karatsuba square -> Toom-3 square, beyond the transform's reach as for
+// kToom3Threshold: the two cross near 2,200 limbs (2,400: 271 us against
+// 305 us).
+inline constexpr std::size_t kSquareToom3Threshold = 2200;
+
+// Karatsuba square -> transform square (Square): 210 limbs 4.7 us against
+// 4.8 us, 230 limbs 5.3 us against 4.8 us. The square of 220 to 256 limbs
+// fits a transform of 512 points; from 257 it takes 1,024, and Karatsuba
+// squaring is ahead again until about 285 (260: 8.0 us against 9.2 us),
+// by less than the transform gains on either side.
+inline constexpr std::size_t kSquareNttThreshold = 220;
+
 // ---- Division ---------------------------------------------------------------
+
+// Measured with bench/limbs_divide_benchmark (filters in its header), medians
+// of 9 repetitions interleaved at random, on one pinned core of the same
+// machine; "a / b" below is divisor limbs / quotient limbs, times as
+// "first algorithm against second".
+
+// Limb-by-limb hardware division -> two limbs a step by a reciprocal
+// (DivRemWord, dividend limbs): making the reciprocal costs one wide
+// division. 16 limbs 37.8 ns against 38.4 ns, 18 a tie (44.5 against
+// 44.4), 20 limbs 50.4 against 49.0, 24 limbs 62.4 against 58.6 ('Word').
+inline constexpr std::size_t kDivPairsThreshold = 18;
+
+// Long division (DivRemBasic) -> division by a reciprocal (DivRemNewton), in
+// DivRem: Newton when the quotient has at least kDivNewtonMinQuotient limbs,
+// the divisor at least kDivNewtonMinDivisor, and quotient limbs times
+// divisor limbs squared reach kDivNewtonWork ('Shape'). Long division costs
+// about quotient x divisor limb steps, Newton mostly products of the same
+// sizes, but its fixed part (the reciprocal, its allocations) weighs more the
+// shorter the divisor, so the quotient where Newton starts to win halves
+// faster than the divisor doubles: 64 / 4 0.49 us against 0.46 us (48 / 4
+// 0.38 against 0.40); 32 / 16 1.04 against 0.89 (32 / 8 a tie, 0.52);
+// 16 / 64 2.26 against 1.92 (16 / 32 1.08 against 1.16). A divisor of 8
+// limbs loses at every quotient (8 / 128 2.53 us against 3.44 us), of 10
+// still at 3,631 (89 us against 93 us); a quotient of 2 limbs loses or ties
+// at every divisor (1,000 / 2 3.73 us against 3.85 us), of 3 ties at 100
+// limbs and wins above (1,000 / 3 5.34 us against 4.00 us).
+inline constexpr std::size_t kDivNewtonMinQuotient = 3;
+inline constexpr std::size_t kDivNewtonMinDivisor = 12;
+inline constexpr std::size_t kDivNewtonWork = 16384;
+
+// Reciprocal by long division -> by a Newton step (Reciprocal, limbs): 13
+// and 14 limbs tie (398 ns against 403 ns, 458 against 459), 15 limbs 481
+// against 419, 16 limbs 531 against 490 ('Reciprocal'). At least 2: the
+// Newton step needs 3.
+inline constexpr std::size_t kDivReciprocalBasecase = 14;
 
 }  // namespace digitext::limbs
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "digitext/text/scan.h"
+
 namespace digitext {
 
 std::string GroupedNumber(std::size_t n) {
@@ -59,9 +61,8 @@ void ThrowNotADigit(const char* routine, const char* operand, char c, std::size_
 }
 
 void CheckDigits(const char* routine, const char* operand, std::string_view t) {
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i] < '0' || t[i] > '9') ThrowNotADigit(routine, operand, t[i], i + 1);
-  }
+  const std::size_t i = scan::FirstNonDigit(t.data(), t.size());
+  if (i != t.size()) ThrowNotADigit(routine, operand, t[i], i + 1);
 }
 
 void CheckOperands(const char* routine, std::string_view a, std::string_view b, const char* first,

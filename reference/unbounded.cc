@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "digitext/arithmetic/columns.h"
+#include "reference/columns.h"
 
-namespace digitext::columns::unbounded {
+namespace digitext::reference::columns::unbounded {
 namespace {
 
 // a >= b by value, for texts without zeros in front.
@@ -64,4 +64,4 @@ std::string SmallDivide(std::string_view a, std::string_view b) {
   return std::to_string(quotient);
 }
 
-}  // namespace digitext::columns::unbounded
+}  // namespace digitext::reference::columns::unbounded

@@ -1,0 +1,97 @@
+// The multiplication algorithms one by one, for the dispatcher in
+// multiply.cc and for tests that hold one against another. Each states what
+// it needs; none checks it (they assert in debug builds).
+//
+// Common rules: operands are spans of limbs below kBase, of the lengths
+// given (top limbs may be zero); out receives exactly na + nb (or 2n) limbs
+// and overlaps neither operand nor the scratch. Scratch is caller-provided
+// memory of at least the limbs the matching *Itch function names; its
+// contents on entry do not matter and on return are garbage.
+#ifndef DIGITEXT_LIMBS_MULTIPLY_ALGORITHMS_H_
+#define DIGITEXT_LIMBS_MULTIPLY_ALGORITHMS_H_
+
+#include <cstddef>
+
+#include "digitext/limbs/limbs.h"
+
+namespace digitext::limbs {
+
+// ---- Schoolbook (multiply_basecase.cc) --------------------------------------
+
+// out[0 .. na + nb) = a * b by rows of 64-bit column sums. Any na, nb >= 0;
+// no scratch, no allocation. Quadratic: meant for nb below the Karatsuba
+// threshold, or any shape in tests as the reference.
+void MultiplyBasecase(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out);
+
+// out[0 .. 2n) = a^2: the products below the diagonal once, doubled, plus
+// the squares on the diagonal. Any n >= 0.
+void SquareBasecase(const Limb* a, std::size_t n, Limb* out);
+
+// The schoolbook loops are compiled for AVX2 too (on x86-64 with GCC or
+// Clang) and the processor chooses once; these two always take the
+// portable loops, so tests can hold one against the other.
+void MultiplyBasecasePortable(const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
+                              Limb* out);
+void SquareBasecasePortable(const Limb* a, std::size_t n, Limb* out);
+
+// ---- Recursive split algorithms (karatsuba.cc, toom3.cc) -------------------
+
+// Scratch enough for MultiplyWithScratch, Karatsuba, Toom3 and their square
+// forms when the longer operand has at most n limbs: B(n) = 4n + 20 +
+// B(ceil(n / 2)), B(0) = B(1) = 0. The argument for the bound is in
+// multiply.cc.
+std::size_t SplitMultiplyItch(std::size_t n);
+
+// out = a * b, for any na and nb (it orders them and drops zero limbs at the
+// top), by whichever of schoolbook, Karatsuba, Toom-3 and chunking of the
+// longer operand suits the sizes (never the transform). Scratch:
+// SplitMultiplyItch(max(na, nb)).
+void MultiplyWithScratch(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
+                         Limb* scratch);
+
+// out = a^2 by schoolbook, Karatsuba or Toom-3. Scratch: SplitMultiplyItch(n).
+void SquareWithScratch(const Limb* a, std::size_t n, Limb* out, Limb* scratch);
+
+// Karatsuba, one level (the three half products go to MultiplyWithScratch):
+// with h = ceil(na / 2), a = a1 B^h + a0 and b = b1 B^h + b0, the middle
+// product a0 b1 + a1 b0 = a0 b0 + a1 b1 + (a0 - a1)(b1 - b0).
+// Needs na >= nb > h (so na >= 2). Scratch: SplitMultiplyItch(na).
+void Karatsuba(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
+               Limb* scratch);
+
+// Karatsuba squaring: 2 a0 a1 = a0^2 + a1^2 - (a0 - a1)^2. Needs n >= 2.
+// Scratch: SplitMultiplyItch(n).
+void KaratsubaSquare(const Limb* a, std::size_t n, Limb* out, Limb* scratch);
+
+// Toom-3, one level: thirds of k = ceil(na / 3) limbs, evaluation at 0, 1,
+// -1, 2 and infinity, five products of about k limbs (to
+// MultiplyWithScratch), interpolation by exact divisions by 2 and 3.
+// Needs na >= nb > 2k (so na >= 5). Scratch: SplitMultiplyItch(na).
+void Toom3(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
+           Limb* scratch);
+
+// Toom-3 squaring: five squares. Needs n >= 5. Scratch: SplitMultiplyItch(n).
+void Toom3Square(const Limb* a, std::size_t n, Limb* out, Limb* scratch);
+
+// ---- Number-theoretic transform (multiply_ntt.cc; kernels in ntt.h) --------
+
+// The longest transform: 2^14 points. Products whose operands fit (see
+// MultiplyNtt) cover the whole text domain (at most 7,282 limbs).
+inline constexpr std::size_t kNttMaxLength = std::size_t{1} << 14;
+
+// out = a * b by cyclic convolutions modulo three primes below 2^30 joined
+// by the Chinese remainder theorem; the longer operand is cut into chunks
+// when that costs fewer transforms (the shorter one is transformed once).
+// Needs na >= nb >= 1 and nb <= kNttMaxLength / 2. Scratch: MultiplyNttItch.
+std::size_t MultiplyNttItch(std::size_t na, std::size_t nb);
+void MultiplyNtt(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
+                 Limb* scratch);
+
+// out = a^2 by transform: one forward transform a prime instead of two.
+// Needs 1 <= n and 2n <= kNttMaxLength + 1. Scratch: SquareNttItch(n).
+std::size_t SquareNttItch(std::size_t n);
+void SquareNtt(const Limb* a, std::size_t n, Limb* out, Limb* scratch);
+
+}  // namespace digitext::limbs
+
+#endif  // DIGITEXT_LIMBS_MULTIPLY_ALGORITHMS_H_
