@@ -144,7 +144,7 @@ void Shapes(benchmark::internal::Benchmark* b) {
     b->Args({nb, 3641 - nb});
   }
   for (std::int64_t nb : {8, 12, 16, 24, 32, 48, 64, 100, 1000}) {
-    for (std::int64_t nq : {2, 3, 4, 8, 16, 32, 64, 128}) {
+    for (std::int64_t nq : {2, 3, 4, 5, 6, 8, 16, 32, 64, 128}) {
       if (nb != nq) b->Args({nb, nq});
     }
   }

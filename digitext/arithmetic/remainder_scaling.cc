@@ -27,7 +27,10 @@ DigitString Remainder(std::string_view a, std::string_view b) {
   // By a zero divisor, or one greater than the dividend, the remainder is
   // the dividend ("0" for an empty one).
   if (CompareValues(y, x) > 0 || IsZero(y)) return x.empty() ? "0" : std::string(x);
-  if (x.size() <= kMachineDigits) return DecimalOf(MachineValue(x) % MachineValue(y));
+  if (x.size() <= kMachineDigits) {
+    // y is not zero (above), and no longer than x.
+    return DecimalOf(MachineValue(x) % MachineValue(y));  // NOLINT(clang-analyzer-core.DivideZero)
+  }
   limbs::Natural r;
   limbs::DivRem(limbs::FromDigits(x), limbs::FromDigits(y), nullptr, &r);
   return limbs::ToCanonicalDigits(r);

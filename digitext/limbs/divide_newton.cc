@@ -42,6 +42,9 @@
 //    so q^ > W_t / v_t - 3 - 2/B, that is q^ >= floor(W_t / v_t) - 3.
 // So after W -= q^ v, one addition of v or up to three subtractions mend
 // it. Blocks run from the top, as in long division, all with the same X.
+// Each costs a guess product of about k by t limbs and a product of k by nv
+// limbs; the reciprocal, about two and a half products of t limbs, is made
+// once.
 #include <algorithm>
 #include <cassert>
 #include <memory>
@@ -121,8 +124,15 @@ void DivRemNewton(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t n
   assert(!AtLeast(u + nu - nv, v, nv));
   const std::size_t m = nu - nv;
   if (m == 0) return;
-  const std::size_t k = std::min(m, nv);        // limbs of a full block
-  const std::size_t t = std::min(k + 1, nv);    // limbs of v the reciprocal is of
+  // Blocks of about equal size k <= nv, as few as that allows, except that a
+  // quotient of more than nv / 2 limbs (and at most nv) goes in two: the
+  // reciprocal of half the length saves more than the two smaller guess
+  // products and the two k-by-nv products cost over one of each (measured:
+  // 1,821 limbs by 1,821, 18% less time).
+  std::size_t blocks = (m + nv - 1) / nv;
+  if (blocks == 1 && 2 * m > nv && m >= 2) blocks = 2;
+  const std::size_t k = (m + blocks - 1) / blocks;  // limbs of a full block
+  const std::size_t t = std::min(k + 1, nv);        // limbs of v the reciprocal is of
   // Scratch: X (t + 1), the guess product (k + t + 2), the block product
   // (nv + k), and the reciprocal's own.
   const std::size_t itch = (t + 1) + (k + t + 2) + (nv + k) + ReciprocalItch(t);
@@ -132,8 +142,10 @@ void DivRemNewton(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t n
   Limb* product = guess + k + t + 2;
   ReciprocalStep(x, v + nv - t, t, product + nv + k);
   x[t] = 1;
-  // Blocks of k quotient limbs from the top, the odd-sized one first.
-  std::size_t kb = m % k == 0 ? k : m % k;
+  // From the top, the smaller block first: (blocks - 1) k < m, as
+  // k <= nv < m / (blocks - 1) when blocks = ceil(m / nv), and as
+  // k = ceil(m / 2) < m when a single block was split.
+  std::size_t kb = m - (blocks - 1) * k;
   for (std::size_t pos = m; pos > 0; kb = k) {
     pos -= kb;
     Limb* w = u + pos;  // nv + kb limbs, top nv below v

@@ -57,12 +57,13 @@ constexpr std::size_t kRowsPerBlock = 128;
 // square block overtakes at 64 to 80 limbs on the AVX2 machine here).
 constexpr std::size_t kSquareBlockMinimum = 72;
 
-// Products whose shorter operand has at most this many limbs are worked one
-// row at a time: the block kernels' set-up costs more than their rows save.
-// Balanced n x n limbs, block kernel against rows (AVX2 machine here):
-// n = 2: 14.9 ns against 11.2; n = 4: 51.9 against 37.7; n = 5: 57.9
-// against 58.5; n = 6: 65.3 against 83.9.
-constexpr std::size_t kSingleRowsMaximum = 4;
+// Products of at most this many limb products (na x nb) are worked one row
+// at a time: the block kernels' set-up costs more than their rows save.
+// Block kernel against rows, AVX2 machine here (one run, loaded machine):
+// 2 x 2: 61.6 ns against 18.1; 4 x 4: 77.9 against 64.2; 8 x 3: 62.3
+// against 57.5; 8 x 4: 64.3 against 78.2; 16 x 2: 96.5 against 95.4;
+// 1,000 x 2: 2.06 us against 4.27.
+constexpr std::size_t kSingleRowsMaximum = 24;
 
 constexpr std::size_t kPad = kRowsPerSweep - 1;
 // Sweeps may run up to three columns past their end (a vector's width).
@@ -360,7 +361,7 @@ void MultiplyBasecaseWith(const BasecaseKernels& k, const Limb* a, std::size_t n
     out[na] = MulWord(out, a, na, b[0]);
     return;
   }
-  if (nb <= kSingleRowsMaximum) {
+  if (na * nb <= kSingleRowsMaximum) {
     // A few rows do not pay for the block's set-up: one pass a row.
     out[na] = MulWord(out, a, na, b[0]);
     for (std::size_t i = 1; i < nb; ++i) out[na + i] = AddMulWord(out + i, a, na, b[i]);
@@ -375,7 +376,7 @@ void MultiplyBasecaseWith(const BasecaseKernels& k, const Limb* a, std::size_t n
 
 void SquareBasecaseWith(const BasecaseKernels& k, const Limb* a, std::size_t n, Limb* out) {
   if (n == 0) return;
-  if (n <= kSingleRowsMaximum) {
+  if (n * n <= kSingleRowsMaximum) {
     MultiplyBasecaseWith(k, a, n, a, n, out);
     return;
   }

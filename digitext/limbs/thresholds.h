@@ -1,5 +1,3 @@
-// NOTE TO THE ENGINEER WORKING ON THIS FILE (remove this note when you edit the file): before writing
-// any code, read /work/briefs/rules.md, the house rules that belong to your task brief.
 // Where the engine switches from one algorithm to the next, in limbs of
 // nine digits. Each constant names the two algorithms it chooses between and
 // the benchmark that set it; none is changed at run time.
@@ -78,14 +76,15 @@ inline constexpr std::size_t kDivPairsThreshold = 18;
 // about quotient x divisor limb steps, Newton mostly products of the same
 // sizes, but its fixed part (the reciprocal, its allocations) weighs more the
 // shorter the divisor, so the quotient where Newton starts to win halves
-// faster than the divisor doubles: 64 / 4 0.49 us against 0.46 us (48 / 4
-// 0.38 against 0.40); 32 / 16 1.04 against 0.89 (32 / 8 a tie, 0.52);
-// 16 / 64 2.26 against 1.92 (16 / 32 1.08 against 1.16). A divisor of 8
-// limbs loses at every quotient (8 / 128 2.53 us against 3.44 us), of 10
-// still at 3,631 (89 us against 93 us); a quotient of 2 limbs loses or ties
-// at every divisor (1,000 / 2 3.73 us against 3.85 us), of 3 ties at 100
-// limbs and wins above (1,000 / 3 5.34 us against 4.00 us).
-inline constexpr std::size_t kDivNewtonMinQuotient = 3;
+// faster than the divisor doubles: 64 / 5 0.61 us against 0.50 us (48 / 5 a
+// tie, 0.48 against 0.46); 32 / 16 1.04 against 0.88 (32 / 8 a tie, 0.53
+// against 0.52); 16 / 64 2.37 against 1.96 (16 / 32 1.18 against 1.22). A
+// divisor of 8 limbs loses at every quotient (8 / 128 2.73 us against
+// 3.62 us), of 10 ties at 3,631 (98 us against 97 us). A quotient of 3
+// limbs loses at 64 (0.41 us against 0.45 us) and wins from 100 up (1,000 /
+// 3 5.38 us against 4.11 us); one of 4 wins from 64 limbs up (64 / 4 0.51
+// us against 0.47 us, 1,000 / 4 7.15 us against 4.41 us).
+inline constexpr std::size_t kDivNewtonMinQuotient = 4;
 inline constexpr std::size_t kDivNewtonMinDivisor = 12;
 inline constexpr std::size_t kDivNewtonWork = 16384;
 
