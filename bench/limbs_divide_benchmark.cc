@@ -136,8 +136,8 @@ void TimeDivision(benchmark::State& state, std::size_t nb, std::size_t nq, F f) 
 // Balanced (2n / n), the unbalanced shapes of a 3,641-limb dividend, and a
 // grid of short quotients and divisors where DivRem switches algorithms.
 void Shapes(benchmark::internal::Benchmark* b) {
-  for (std::int64_t n : {8, 12, 16, 20, 24, 32, 40, 48, 64, 80, 100, 128, 200, 300, 455, 600, 911,
-                         1200, 1821}) {
+  for (std::int64_t n :
+       {8, 12, 16, 20, 24, 32, 40, 48, 64, 80, 100, 128, 200, 300, 455, 600, 911, 1200, 1821}) {
     b->Args({n, n});
   }
   for (std::int64_t nb : {3, 10, 16, 30, 100, 300, 1000, 1820, 2500, 3600, 3640}) {
@@ -178,7 +178,8 @@ void BM_ReciprocalByLongDivision(benchmark::State& state) {
 }
 
 void ReciprocalSizes(benchmark::internal::Benchmark* b) {
-  for (std::int64_t n : {4, 8, 12, 13, 14, 15, 16, 20, 24, 32, 48, 64, 128, 455, 911, 1821}) b->Arg(n);
+  for (std::int64_t n : {4, 8, 12, 13, 14, 15, 16, 20, 24, 32, 48, 64, 128, 455, 911, 1821})
+    b->Arg(n);
 }
 BENCHMARK(BM_ReciprocalByLongDivision)->Apply(ReciprocalSizes);
 

@@ -63,8 +63,10 @@ std::size_t Size(const benchmark::State& state) { return static_cast<std::size_t
 
 void BM_Basecase(benchmark::State& state) {
   const std::size_t n = Size(state);
-  Time(state, n, n, 0, [](const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
-                          Limb*) { MultiplyBasecase(a, na, b, nb, out); });
+  Time(state, n, n, 0,
+       [](const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out, Limb*) {
+         MultiplyBasecase(a, na, b, nb, out);
+       });
 }
 BENCHMARK(BM_Basecase)->Apply(BalancedSizes);
 
@@ -88,8 +90,10 @@ BENCHMARK(BM_Ntt)->Apply(BalancedSizes);
 
 void BM_Multiply(benchmark::State& state) {
   const std::size_t n = Size(state);
-  Time(state, n, n, 0, [](const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
-                          Limb*) { Multiply(a, na, b, nb, out); });
+  Time(state, n, n, 0,
+       [](const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out, Limb*) {
+         Multiply(a, na, b, nb, out);
+       });
 }
 BENCHMARK(BM_Multiply)->Apply(BalancedSizes);
 
@@ -108,7 +112,8 @@ void TimeSquare(benchmark::State& state, std::size_t itch, F f) {
 }
 
 void BM_SquareBasecase(benchmark::State& state) {
-  TimeSquare(state, 0, [](const Limb* a, std::size_t n, Limb* out, Limb*) { SquareBasecase(a, n, out); });
+  TimeSquare(state, 0,
+             [](const Limb* a, std::size_t n, Limb* out, Limb*) { SquareBasecase(a, n, out); });
 }
 BENCHMARK(BM_SquareBasecase)->Apply(BalancedSizes);
 
@@ -136,8 +141,10 @@ BENCHMARK(BM_Square)->Apply(BalancedSizes);
 void BM_MultiplyUnbalanced(benchmark::State& state) {
   const auto na = static_cast<std::size_t>(state.range(0));
   const auto nb = static_cast<std::size_t>(state.range(1));
-  Time(state, na, nb, 0, [](const Limb* a, std::size_t n1, const Limb* b, std::size_t n2, Limb* out,
-                            Limb*) { Multiply(a, n1, b, n2, out); });
+  Time(state, na, nb, 0,
+       [](const Limb* a, std::size_t n1, const Limb* b, std::size_t n2, Limb* out, Limb*) {
+         Multiply(a, n1, b, n2, out);
+       });
 }
 BENCHMARK(BM_MultiplyUnbalanced)
     ->Args({3600, 1})

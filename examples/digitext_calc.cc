@@ -52,8 +52,9 @@ const Routine kRoutines[] = {
     Unary("IsZero", [](std::string_view a) { return Number(digitext::IsZero(a)); }),
     Binary("IsEqual", "A B",
            [](std::string_view a, std::string_view b) { return Number(digitext::IsEqual(a, b)); }),
-    Binary("IsGreater", "A B",
-           [](std::string_view a, std::string_view b) { return Number(digitext::IsGreater(a, b)); }),
+    Binary(
+        "IsGreater", "A B",
+        [](std::string_view a, std::string_view b) { return Number(digitext::IsGreater(a, b)); }),
     Binary("IsLess", "A B",
            [](std::string_view a, std::string_view b) { return Number(digitext::IsLess(a, b)); }),
     Binary("Add", "A B", digitext::Add),

@@ -70,11 +70,10 @@ struct Pair {
 
 template <typename F, typename G>
 Pair MakePair(const char* name, F fast, G model) {
-  return {name,
-          [fast](std::string_view a, std::string_view b) { return Run([&] { return fast(a, b); }); },
-          [model](std::string_view a, std::string_view b) {
-            return Run([&] { return model(a, b); });
-          }};
+  return {
+      name,
+      [fast](std::string_view a, std::string_view b) { return Run([&] { return fast(a, b); }); },
+      [model](std::string_view a, std::string_view b) { return Run([&] { return model(a, b); }); }};
 }
 
 ::testing::AssertionResult Agree(const Pair& p, std::string_view a, std::string_view b) {
@@ -91,7 +90,9 @@ class Operands {
  public:
   explicit Operands(std::uint64_t seed) : rng_(seed) {}
 
-  std::size_t Below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+  std::size_t Below(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
+  }
 
   // A length from 0 to max, often at or next to a limit.
   std::size_t Length(std::size_t max) {
@@ -113,17 +114,25 @@ class Operands {
   std::string Digits(std::size_t n) {
     std::string t;
     switch (Below(8)) {
-      case 0: t = std::string(n, '9'); break;                              // 10^n - 1
-      case 1: t = n == 0 ? "" : "1" + std::string(n - 1, '0'); break;        // 10^(n-1)
-      case 2: t = std::string(n, '0'); break;                              // zeros alone
-      case 3:                                                              // runs of 0s and 9s
+      case 0:
+        t = std::string(n, '9');
+        break;  // 10^n - 1
+      case 1:
+        t = n == 0 ? "" : "1" + std::string(n - 1, '0');
+        break;  // 10^(n-1)
+      case 2:
+        t = std::string(n, '0');
+        break;  // zeros alone
+      case 3:   // runs of 0s and 9s
         t = Random(n);
         for (char& c : t) c = Below(2) == 0 ? '0' : '9';
         break;
-      default: t = Random(n); break;
+      default:
+        t = Random(n);
+        break;
     }
     if (!t.empty() && Below(3) != 0) t[0] = static_cast<char>('1' + Below(9));  // mostly canonical
-    if (!t.empty() && Below(4) == 0) {  // zeros in front
+    if (!t.empty() && Below(4) == 0) {                                          // zeros in front
       const std::size_t z = 1 + Below(std::min<std::size_t>(n, 5));
       std::fill(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(z), '0');
     }
@@ -155,10 +164,9 @@ const Pair& Routine(const char* name) {
           "ScaleUp", [](std::string_view a, std::string_view n) { return ScaleUp(a, Count(n)); },
           [](std::string_view a, std::string_view n) { return reference::ScaleUp(a, Count(n)); }),
       MakePair(
-          "ScaleDown", [](std::string_view a, std::string_view n) { return ScaleDown(a, Count(n)); },
-          [](std::string_view a, std::string_view n) {
-            return reference::ScaleDown(a, Count(n));
-          }),
+          "ScaleDown",
+          [](std::string_view a, std::string_view n) { return ScaleDown(a, Count(n)); },
+          [](std::string_view a, std::string_view n) { return reference::ScaleDown(a, Count(n)); }),
       MakePair(
           "Magnitude", [](std::string_view a, std::string_view) { return Magnitude(a); },
           [](std::string_view a, std::string_view) { return reference::Magnitude(a); }),
@@ -178,7 +186,6 @@ const Pair& Routine(const char* name) {
   ADD_FAILURE() << "no routine " << name;
   return kPairs.front();
 }
-
 
 // ---- Linear routines: every length up to the limit --------------------------
 
@@ -218,9 +225,10 @@ TEST(Differential, ScalingAtEveryLength) {
     for (int round = 0; round < 120; ++round) {
       const std::string a = gen.Digits(gen.Length(kMax));
       const std::size_t pick = gen.Below(6);
-      const long n = pick == 0   ? -static_cast<long>(gen.Below(40000))
-                     : pick == 1 ? static_cast<long>(kMax - a.size()) + static_cast<long>(gen.Below(3)) - 1
-                                 : static_cast<long>(gen.Length(kMax));
+      const long n = pick == 0 ? -static_cast<long>(gen.Below(40000))
+                     : pick == 1
+                         ? static_cast<long>(kMax - a.size()) + static_cast<long>(gen.Below(3)) - 1
+                         : static_cast<long>(gen.Length(kMax));
       const std::string count = std::to_string(std::clamp<long>(n, -32768, 32767));
       ASSERT_TRUE(Agree(p, a, count)) << "round " << round;
     }
@@ -233,9 +241,15 @@ TEST(Differential, LongestCarriesAndBorrows) {
   const std::string one_then_zeros = "1" + std::string(32765, '0');
   const std::string zeros_then_one = std::string(32765, '0') + "1";
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {nines, "1"}, {"1", nines}, {nines, nines}, {one_then_zeros, "1"},
-      {one_then_zeros, nines.substr(1)}, {zeros_then_one, "1"}, {nines + "9", "1"},
-      {"0" + nines, "1"}, {"0" + one_then_zeros, "1"},
+      {nines, "1"},
+      {"1", nines},
+      {nines, nines},
+      {one_then_zeros, "1"},
+      {one_then_zeros, nines.substr(1)},
+      {zeros_then_one, "1"},
+      {nines + "9", "1"},
+      {"0" + nines, "1"},
+      {"0" + one_then_zeros, "1"},
   };
   for (const char* name : {"Add", "Subtract", "IsGreater", "IsLess"}) {
     for (const auto& [a, b] : cases) {
@@ -349,10 +363,10 @@ TEST(Differential, DivisionAtTheLimits) {
 TEST(Differential, Power) {
   Operands gen(19);
   const Pair& p = Routine("Power");
-  const std::vector<std::string> bases = {"", "0", "00", "1", "01", "001", "2", "02", "7",
-                                          "10", "99", "005"};
-  const std::vector<std::string> exponents = {"", "0", "00", "1", "01", "001", "2", "02",
-                                              "3", "10", "011", "17", "64", "100"};
+  const std::vector<std::string> bases = {"",  "0",  "00", "1",  "01", "001",
+                                          "2", "02", "7",  "10", "99", "005"};
+  const std::vector<std::string> exponents = {"",   "0", "00", "1",   "01", "001", "2",
+                                              "02", "3", "10", "011", "17", "64",  "100"};
   for (const std::string& a : bases) {
     for (const std::string& e : exponents) EXPECT_TRUE(Agree(p, a, e));
   }
@@ -391,9 +405,9 @@ TEST(Differential, AnyCharacters) {
     for (char& c : t) c = gen.Below(3) == 0 ? alphabet[gen.Below(alphabet.size())] : '5';
     return t;
   };
-  for (const char* name : {"Add", "Subtract", "Multiply", "Divide", "SmallQuotient", "Remainder",
-                           "Power", "IsEqual", "IsGreater", "IsLess", "Magnitude", "IsEven",
-                           "IsOdd", "IsZero"}) {
+  for (const char* name :
+       {"Add", "Subtract", "Multiply", "Divide", "SmallQuotient", "Remainder", "Power", "IsEqual",
+        "IsGreater", "IsLess", "Magnitude", "IsEven", "IsOdd", "IsZero"}) {
     for (int round = 0; round < 300; ++round) {
       const std::string a = text();
       const std::string b = text();

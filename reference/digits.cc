@@ -1,8 +1,8 @@
 // The tests and comparisons, step by step through the text services.
 #include <cstdint>
 
-#include "reference/reference.h"
 #include "reference/checks.h"
+#include "reference/reference.h"
 
 namespace digitext::reference {
 namespace {

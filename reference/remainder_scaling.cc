@@ -28,7 +28,8 @@ DigitString ScaleUp(std::string_view a, std::int16_t n) {
 DigitString ScaleDown(std::string_view a, std::int16_t n) {
   CheckLengths(a);
   // A negative count is refused, as ScaleUp's zeros refuse one.
-  if (n < 0) throw TextError(TextError::Kind::kNegativeCount, "reference ScaleDown: negative count");
+  if (n < 0)
+    throw TextError(TextError::Kind::kNegativeCount, "reference ScaleDown: negative count");
   const std::int16_t length = text::TextLength(a);
   if (length <= n) return "0";
   return text::Leftmost(a, static_cast<std::int16_t>(length - n));

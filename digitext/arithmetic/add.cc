@@ -39,8 +39,7 @@ DigitString Add(std::string_view a, std::string_view b) {
   }
   std::string sum(m + (carries ? 1 : 0), '1');  // sum[0]: the carry out, if any
   char* const columns = sum.data() + (carries ? 1 : 0);
-  const unsigned carry =
-      scan::AddColumns(a.data() + ahead, b.data(), columns + ahead, b.size(), 0);
+  const unsigned carry = scan::AddColumns(a.data() + ahead, b.data(), columns + ahead, b.size(), 0);
   const unsigned carry_out = scan::AddCarry(a.data(), columns, ahead, carry);
   assert(carry_out == (carries ? 1u : 0u));
   static_cast<void>(carry_out);

@@ -53,8 +53,7 @@ TEST(AddTest, Table) {
       {"00", "000", "0"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "Add(" << Show(r.a) << ", " << Show(r.b) << ")");
+    SCOPED_TRACE(::testing::Message() << "Add(" << Show(r.a) << ", " << Show(r.b) << ")");
     EXPECT_EQ(Add(r.a, r.b), r.want);
     EXPECT_EQ(Add(r.b, r.a), r.want);
   }
@@ -90,8 +89,8 @@ TEST(AddTest, UndoneBySubtract) {
     const std::string a = RandomNumber(rng, length(rng));
     const std::string b = RandomNumber(rng, length(rng));
     const std::string sum = Add(a, b);
-    SCOPED_TRACE(::testing::Message() << "Add(" << Show(a) << ", " << Show(b)
-                                      << ") = " << Show(sum));
+    SCOPED_TRACE(::testing::Message()
+                 << "Add(" << Show(a) << ", " << Show(b) << ") = " << Show(sum));
     EXPECT_EQ(Subtract(sum, b), a);
     EXPECT_EQ(Subtract(sum, a), b);
     EXPECT_EQ(Add(b, a), sum);
@@ -119,14 +118,11 @@ TEST(AddTest, OperandOf32767CharactersIsRefused) {
     std::string a;
     std::string b;
   } rows[] = {
-      {longest, "1"},     {"1", longest}, {longest, ""},
-      {longest, longest}, {zeros, ""},    {"", zeros},
+      {longest, "1"}, {"1", longest}, {longest, ""}, {longest, longest}, {zeros, ""}, {"", zeros},
   };
   for (const auto& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "Add(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_TRUE(Raises([&] { Add(r.a, r.b); }, Kind::kNegativeCount,
-                       {"Add", "BlankText"}));
+    SCOPED_TRACE(::testing::Message() << "Add(" << Show(r.a) << ", " << Show(r.b) << ")");
+    EXPECT_TRUE(Raises([&] { Add(r.a, r.b); }, Kind::kNegativeCount, {"Add", "BlankText"}));
   }
 }
 

@@ -64,8 +64,7 @@ void ExpectTexts(const std::vector<TextRow>& rows) {
       continue;
     }
     if (got.size() > 40 || r.want.size() > 40) {
-      EXPECT_TRUE(got == r.want)
-          << "got " << Show(got) << ", expected " << Show(r.want);
+      EXPECT_TRUE(got == r.want) << "got " << Show(got) << ", expected " << Show(r.want);
     } else {
       EXPECT_EQ(got, r.want);
     }
@@ -124,8 +123,7 @@ TEST(TooLongOperandTest, EveryRoutineRefusesIt) {
       {"ScaleUp", "ScaleUp(ones, 0)", [&] { ScaleUp(ones, 0); }, k},
       {"ScaleUp", "ScaleUp(zeros, 1)", [&] { ScaleUp(zeros, 1); }, k},
       {"ScaleDown", "ScaleDown(ones, 0)", [&] { ScaleDown(ones, 0); }, k},
-      {"ScaleDown", "ScaleDown(ones, 32767)", [&] { ScaleDown(ones, 32767); },
-       k},
+      {"ScaleDown", "ScaleDown(ones, 32767)", [&] { ScaleDown(ones, 32767); }, k},
   };
   ExpectErrors(rows, {"TextLength"});
 }
@@ -144,8 +142,7 @@ TEST(DigitValueTest, OneDigitOrNothing) {
   };
   for (std::string_view t : refused) {
     SCOPED_TRACE(Show(t));
-    EXPECT_TRUE(
-        Raises([&] { text::DigitValue(t); }, Kind::kNotADigit, {"DigitValue"}));
+    EXPECT_TRUE(Raises([&] { text::DigitValue(t); }, Kind::kNotADigit, {"DigitValue"}));
   }
 }
 
@@ -162,14 +159,10 @@ TEST(NonDigitTest, TestsThatReadAValue) {
       {"IsEven", "IsEven(\"12 \")", [] { IsEven("12 "); }, k},
       {"IsOdd", "IsOdd(\"1a\")", [] { IsOdd("1a"); }, k},
       {"IsOdd", "IsOdd(\" \")", [] { IsOdd(" "); }, k},
-      {"IsGreater", "IsGreater(\"1a\", \"1b\")", [] { IsGreater("1a", "1b"); },
-       k},
-      {"IsGreater", "IsGreater(\"15\", \"1a\")", [] { IsGreater("15", "1a"); },
-       k},
-      {"IsGreater", "IsGreater(\"x5\", \"x7\")", [] { IsGreater("x5", "x7"); },
-       k},
-      {"IsGreater", "IsGreater(\" 1\", \" 2\")", [] { IsGreater(" 1", " 2"); },
-       k},
+      {"IsGreater", "IsGreater(\"1a\", \"1b\")", [] { IsGreater("1a", "1b"); }, k},
+      {"IsGreater", "IsGreater(\"15\", \"1a\")", [] { IsGreater("15", "1a"); }, k},
+      {"IsGreater", "IsGreater(\"x5\", \"x7\")", [] { IsGreater("x5", "x7"); }, k},
+      {"IsGreater", "IsGreater(\" 1\", \" 2\")", [] { IsGreater(" 1", " 2"); }, k},
       {"IsLess", "IsLess(\"1a\", \"1b\")", [] { IsLess("1a", "1b"); }, k},
       {"IsLess", "IsLess(\"1a\", \"15\")", [] { IsLess("1a", "15"); }, k},
   };
@@ -190,16 +183,13 @@ TEST(NonDigitTest, TestsThatDoNotReachTheCharacter) {
       {"IsOdd(\"a1\")", [] { return IsOdd("a1"); }, kTrue},
       {"IsEven(\"x0\")", [] { return IsEven("x0"); }, kTrue},
       // The scan stops at the first differing digit.
-      {"IsGreater(\"1a\", \"2b\")", [] { return IsGreater("1a", "2b"); },
-       kFalse},
-      {"IsGreater(\"2a\", \"1b\")", [] { return IsGreater("2a", "1b"); },
-       kTrue},
+      {"IsGreater(\"1a\", \"2b\")", [] { return IsGreater("1a", "2b"); }, kFalse},
+      {"IsGreater(\"2a\", \"1b\")", [] { return IsGreater("2a", "1b"); }, kTrue},
       {"IsLess(\"1a\", \"2b\")", [] { return IsLess("1a", "2b"); }, kTrue},
       // Length and text equality decide before any value is read.
       {"IsGreater(\"ab\", \"c\")", [] { return IsGreater("ab", "c"); }, kTrue},
       {"IsLess(\"ab\", \"c\")", [] { return IsLess("ab", "c"); }, kFalse},
-      {"IsGreater(\"12a\", \"12a\")", [] { return IsGreater("12a", "12a"); },
-       kFalse},
+      {"IsGreater(\"12a\", \"12a\")", [] { return IsGreater("12a", "12a"); }, kFalse},
       {"IsLess(\"a\", \"a\")", [] { return IsLess("a", "a"); }, kFalse},
       // Character comparisons only.
       {"IsZero(\" 0\")", [] { return IsZero(" 0"); }, kFalse},
@@ -323,8 +313,8 @@ TEST(ZerosInFrontTest, SameResultsAsCanonicalOperands) {
     const std::string b = std::to_string(y);
     const std::string pa = std::string(zeros(rng), '0') + a;
     const std::string pb = k % 2 ? std::string(zeros(rng), '0') + b : b;
-    SCOPED_TRACE(::testing::Message() << Show(a) << " as " << Show(pa) << ", "
-                                      << Show(b) << " as " << Show(pb));
+    SCOPED_TRACE(::testing::Message()
+                 << Show(a) << " as " << Show(pa) << ", " << Show(b) << " as " << Show(pb));
     ASSERT_EQ(Subtract(pa, pb), Subtract(a, b));
     ASSERT_EQ(Subtract(pb, pa), Subtract(b, a));
     ASSERT_EQ(Divide(pa, pb), Divide(a, b));
@@ -345,8 +335,7 @@ TEST(SmallQuotientZeroDivisorTest, Table) {
       DIGITEXT_TEXT_ROW(SmallQuotient, "50", "00", "0"),
       DIGITEXT_TEXT_ROW(SmallQuotient, "5", "", "0"),
       DIGITEXT_TEXT_ROW(SmallQuotient, "123", "000", "0"),
-      DIGITEXT_TEXT_ROW(SmallQuotient, "0" + std::string(kMax - 1, '9'), "0",
-                        "0"),
+      DIGITEXT_TEXT_ROW(SmallQuotient, "0" + std::string(kMax - 1, '9'), "0", "0"),
       // Equal texts after the zeros in front are dropped: "1".
       DIGITEXT_TEXT_ROW(SmallQuotient, "0", "0", "1"),
       DIGITEXT_TEXT_ROW(SmallQuotient, "00", "0", "1"),
@@ -361,10 +350,8 @@ TEST(SmallQuotientZeroDivisorTest, Table) {
   // length limit.
   ExpectErrors(
       {
-          DIGITEXT_ERROR_ROW(SmallQuotient, std::string(kMax, '9'), "0",
-                             Kind::kNegativeCount),
-          DIGITEXT_ERROR_ROW(SmallQuotient, std::string(kMax, '9'), "",
-                             Kind::kNegativeCount),
+          DIGITEXT_ERROR_ROW(SmallQuotient, std::string(kMax, '9'), "0", Kind::kNegativeCount),
+          DIGITEXT_ERROR_ROW(SmallQuotient, std::string(kMax, '9'), "", Kind::kNegativeCount),
       },
       {"Subtract", "BlankText"});
 }
@@ -385,8 +372,7 @@ TEST(PowerExponentOneTest, Table) {
       DIGITEXT_TEXT_ROW(Power, "05", "01", "05"),
       DIGITEXT_TEXT_ROW(Power, "007", "01", "007"),
       DIGITEXT_TEXT_ROW(Power, "", "01", "0"),
-      DIGITEXT_TEXT_ROW(Power, std::string(500, '9'), "01",
-                        std::string(500, '9')),
+      DIGITEXT_TEXT_ROW(Power, std::string(500, '9'), "01", std::string(500, '9')),
   });
 }
 
@@ -397,10 +383,8 @@ TEST(ScaleDownNegativeCountTest, Table) {
   const Kind k = Kind::kNegativeCount;
   const std::vector<ErrorRow> rows = {
       {"ScaleDown", "ScaleDown(\"12\", -1)", [] { ScaleDown("12", -1); }, k},
-      {"ScaleDown", "ScaleDown(\"12\", -32768)",
-       [] { ScaleDown("12", -32768); }, k},
-      {"ScaleDown", "ScaleDown(\"12345\", -5)", [] { ScaleDown("12345", -5); },
-       k},
+      {"ScaleDown", "ScaleDown(\"12\", -32768)", [] { ScaleDown("12", -32768); }, k},
+      {"ScaleDown", "ScaleDown(\"12345\", -5)", [] { ScaleDown("12345", -5); }, k},
       {"ScaleDown", "ScaleDown(\"0\", -1)", [] { ScaleDown("0", -1); }, k},
       {"ScaleDown", "ScaleDown(\"\", -1)", [] { ScaleDown("", -1); }, k},
   };
@@ -420,10 +404,8 @@ TEST(BeyondLimitsTest, MultiplyGivesEveryProductThatFits) {
       DIGITEXT_TEXT_ROW(Multiply, power32767, "1", power32767),
       DIGITEXT_TEXT_ROW(Multiply, std::string(kMax - 1, '5'), "2",
                         std::string(kMax - 1, '1') + "0"),
-      DIGITEXT_TEXT_ROW(Multiply, "2" + std::string(kMax - 2, '0'), "5",
-                        power32767),
-      DIGITEXT_TEXT_ROW(Multiply, std::string(kMax, '9'), "1",
-                        std::string(kMax, '9')),
+      DIGITEXT_TEXT_ROW(Multiply, "2" + std::string(kMax - 2, '0'), "5", power32767),
+      DIGITEXT_TEXT_ROW(Multiply, std::string(kMax, '9'), "1", std::string(kMax, '9')),
       DIGITEXT_TEXT_ROW(Multiply, std::string(kMax, '0'), "7", "0"),
       DIGITEXT_TEXT_ROW(Multiply, std::string(kMax, '1'), "0", "0"),
       DIGITEXT_TEXT_ROW(Multiply, std::string(kMax, '0'), "00", "0"),
@@ -445,15 +427,12 @@ TEST(BeyondLimitsTest, DivideGivesTheTrueQuotient) {
       DIGITEXT_TEXT_ROW(Divide, nines, "1" + std::string(kMax - 1, '0'), "9"),
       DIGITEXT_TEXT_ROW(Divide, nines, std::string(kMax - 1, '3'), "30"),
       DIGITEXT_TEXT_ROW(Divide, nines, "0" + std::string(kMax - 1, '3'), "30"),
-      DIGITEXT_TEXT_ROW(Divide, "1" + std::string(kMax - 1, '0'),
-                        std::string(kMax - 1, '9'), "1"),
-      DIGITEXT_TEXT_ROW(Divide, std::string(kMax - 1, '9'),
-                        std::string(kMax - 1, '3'), "3"),
-      DIGITEXT_TEXT_ROW(Remainder, std::string(kMax - 1, '9'),
-                        "1" + std::string(kMax - 2, '0'),
+      DIGITEXT_TEXT_ROW(Divide, "1" + std::string(kMax - 1, '0'), std::string(kMax - 1, '9'), "1"),
+      DIGITEXT_TEXT_ROW(Divide, std::string(kMax - 1, '9'), std::string(kMax - 1, '3'), "3"),
+      DIGITEXT_TEXT_ROW(Remainder, std::string(kMax - 1, '9'), "1" + std::string(kMax - 2, '0'),
                         std::string(kMax - 2, '9')),
-      DIGITEXT_TEXT_ROW(Remainder, "0" + std::string(kMax - 1, '9'),
-                        std::string(kMax - 1, '3'), "0"),
+      DIGITEXT_TEXT_ROW(Remainder, "0" + std::string(kMax - 1, '9'), std::string(kMax - 1, '3'),
+                        "0"),
   });
 }
 
@@ -511,16 +490,12 @@ TEST(ErrorOrderTest, Table) {
           DIGITEXT_ERROR_ROW(Multiply, "x", too_long, too),
           DIGITEXT_ERROR_ROW(Power, "x", too_long, too),
           {"IsEven", "IsEven(too_long_x)", [&] { IsEven(too_long_x); }, too},
-          {"IsGreater", "IsGreater(too_long_x, \"b\")",
-           [&] { IsGreater(too_long_x, "b"); }, too},
-          {"ScaleUp", "ScaleUp(too_long, -1)", [&] { ScaleUp(too_long, -1); },
-           too},
-          {"ScaleDown", "ScaleDown(too_long, -1)",
-           [&] { ScaleDown(too_long, -1); }, too},
+          {"IsGreater", "IsGreater(too_long_x, \"b\")", [&] { IsGreater(too_long_x, "b"); }, too},
+          {"ScaleUp", "ScaleUp(too_long, -1)", [&] { ScaleUp(too_long, -1); }, too},
+          {"ScaleDown", "ScaleDown(too_long, -1)", [&] { ScaleDown(too_long, -1); }, too},
           // A stray character before the length error of the steps.
           DIGITEXT_ERROR_ROW(Add, "x" + std::string(kMax - 1, '9'), "1", digit),
-          DIGITEXT_ERROR_ROW(Subtract, std::string(kMax - 1, '9') + "x", "1",
-                             digit),
+          DIGITEXT_ERROR_ROW(Subtract, std::string(kMax - 1, '9') + "x", "1", digit),
           DIGITEXT_ERROR_ROW(Multiply, nines, "2x", digit),
           DIGITEXT_ERROR_ROW(SmallQuotient, nines, "a", digit),
           DIGITEXT_ERROR_ROW(Remainder, nines, "0a", digit),
@@ -528,8 +503,7 @@ TEST(ErrorOrderTest, Table) {
       },
       {"TextLength"});
   // ScaleUp asks for the zeros before it joins the texts.
-  ExpectErrors({DIGITEXT_ERROR_ROW(ScaleUp, nines, std::int16_t{-1},
-                                   Kind::kNegativeCount)},
+  ExpectErrors({DIGITEXT_ERROR_ROW(ScaleUp, nines, std::int16_t{-1}, Kind::kNegativeCount)},
                {"RepeatChar"});
 }
 

@@ -59,8 +59,7 @@ TEST(DivideTest, Table) {
       {"05", "7", "0"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "Divide(" << Show(r.a) << ", " << Show(r.b) << ")");
+    SCOPED_TRACE(::testing::Message() << "Divide(" << Show(r.a) << ", " << Show(r.b) << ")");
     EXPECT_EQ(Divide(r.a, r.b), r.want);
   }
 }
@@ -78,8 +77,7 @@ TEST(DivideTest, AgreesWithMachineArithmetic) {
     const std::string a = std::string(zeros(rng), '0') + std::to_string(x);
     const std::string b = std::string(zeros(rng), '0') + std::to_string(y);
     const std::string want = y == 0 ? "0" : std::to_string(x / y);
-    ASSERT_EQ(Divide(a, b), want)
-        << "Divide(" << Show(a) << ", " << Show(b) << ")";
+    ASSERT_EQ(Divide(a, b), want) << "Divide(" << Show(a) << ", " << Show(b) << ")";
   }
 }
 
@@ -92,8 +90,8 @@ TEST(DivideTest, QuotientTimesDivisorBracketsTheDividend) {
     const std::string a = RandomNumber(rng, length(rng));
     const std::string b = RandomNumber(rng, length(rng) % 40 + 1);
     const std::string q = Divide(a, b);
-    SCOPED_TRACE(::testing::Message() << "Divide(" << Show(a) << ", " << Show(b)
-                                      << ") = " << Show(q));
+    SCOPED_TRACE(::testing::Message()
+                 << "Divide(" << Show(a) << ", " << Show(b) << ") = " << Show(q));
     EXPECT_TRUE(q == "0" || q[0] != '0');
     const std::string product = Multiply(q, b);
     EXPECT_EQ(IsGreater(product, a), kFalse);
@@ -111,8 +109,7 @@ TEST(DivideTest, LongestDividendByShortDivisors) {
   const Row rows[] = {
       {std::string(kMax, '7'), "7", std::string(kMax, '1')},
       {"1" + std::string(kMax - 1, '0'), "2", "5" + std::string(kMax - 2, '0')},
-      {"1" + std::string(kMax - 1, '0'), "125",
-       "8" + std::string(kMax - 4, '0')},
+      {"1" + std::string(kMax - 1, '0'), "125", "8" + std::string(kMax - 4, '0')},
       {std::string(kMax - 1, '0') + "8", "002", "4"},
       // Answers given before any digit is brought down.
       {std::string(kMax, '9'), "0", "0"},
@@ -121,8 +118,7 @@ TEST(DivideTest, LongestDividendByShortDivisors) {
       {std::string(kMax - 1, '0') + "8", std::string(kMax - 1, '0') + "2", "4"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "Divide(" << Show(r.a) << ", " << Show(r.b) << ")");
+    SCOPED_TRACE(::testing::Message() << "Divide(" << Show(r.a) << ", " << Show(r.b) << ")");
     EXPECT_EQ(Divide(r.a, r.b), r.want);
   }
 }
@@ -158,8 +154,7 @@ TEST(SmallQuotientTest, Table) {
       {"0030", "06", "5"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "SmallQuotient(" << Show(r.a) << ", " << Show(r.b) << ")");
+    SCOPED_TRACE(::testing::Message() << "SmallQuotient(" << Show(r.a) << ", " << Show(r.b) << ")");
     EXPECT_EQ(SmallQuotient(r.a, r.b), r.want);
   }
 }
@@ -176,10 +171,8 @@ TEST(SmallQuotientTest, AgreesWithDivide) {
     const std::string a = std::string(zeros(rng), '0') + std::to_string(x);
     const std::string b = std::string(zeros(rng), '0') + std::to_string(y);
     const std::string want = std::to_string(x / y);
-    ASSERT_EQ(SmallQuotient(a, b), want)
-        << "SmallQuotient(" << Show(a) << ", " << Show(b) << ")";
-    ASSERT_EQ(Divide(a, b), want)
-        << "Divide(" << Show(a) << ", " << Show(b) << ")";
+    ASSERT_EQ(SmallQuotient(a, b), want) << "SmallQuotient(" << Show(a) << ", " << Show(b) << ")";
+    ASSERT_EQ(Divide(a, b), want) << "Divide(" << Show(a) << ", " << Show(b) << ")";
   }
 }
 
@@ -193,13 +186,10 @@ TEST(SmallQuotientTest, LongestDividend) {
   // 32,768 characters.
   EXPECT_TRUE(Raises([&] { SmallQuotient(nines, "3"); }, Kind::kNegativeCount,
                      {"SmallQuotient", "Subtract", "BlankText"}));
-  EXPECT_TRUE(Raises([&] { SmallQuotient(power, power.substr(0, kMax - 1)); },
-                     Kind::kNegativeCount,
+  EXPECT_TRUE(Raises([&] { SmallQuotient(power, power.substr(0, kMax - 1)); }, Kind::kNegativeCount,
                      {"SmallQuotient", "Subtract", "BlankText"}));
   // With a zero in front the dividend is short enough.
-  EXPECT_EQ(SmallQuotient("0" + std::string(kMax - 1, '9'),
-                          std::string(kMax - 1, '9')),
-            "1");
+  EXPECT_EQ(SmallQuotient("0" + std::string(kMax - 1, '9'), std::string(kMax - 1, '9')), "1");
 }
 
 }  // namespace

@@ -48,8 +48,7 @@ TEST(MessagesTest, NameTheRoutineTheArgumentAndTheValue) {
       {"difference too wide", [&] { Subtract(nines, "1"); }, Kind::kNegativeCount,
        "Subtract: operand a is 32,767 characters without zeros in front; the difference "
        "would need a 32,768-character buffer"},
-      {"remainder of the longest dividend", [&] { Remainder(nines, "7"); },
-       Kind::kNegativeCount,
+      {"remainder of the longest dividend", [&] { Remainder(nines, "7"); }, Kind::kNegativeCount,
        "Remainder: the dividend is 32,767 characters without zeros in front; taking the "
        "product away would need a 32,768-character buffer"},
       {"count of the longest dividend", [&] { SmallQuotient(nines, nines.substr(1)); },
@@ -73,8 +72,8 @@ TEST(MessagesTest, NameTheRoutineTheArgumentAndTheValue) {
        "BlankText: negative count -32768"},
       {"service position", [&] { text::ReplaceChar(target, 5, "x"); }, Kind::kBadPosition,
        "ReplaceChar: position 5 is outside a text of 3 characters"},
-      {"service position before the text", [] { text::Substring("abc", 0, 1); },
-       Kind::kBadPosition, "Substring: position 0 is before the first character"},
+      {"service position before the text", [] { text::Substring("abc", 0, 1); }, Kind::kBadPosition,
+       "Substring: position 0 is before the first character"},
       {"service text too long", [&] { text::Concat(nines, "1"); }, Kind::kTooLong,
        "Concat: the joined text would be 32,768 characters; the longest text is 32,767"},
       {"not one digit", [] { text::DigitValue("12"); }, Kind::kNotADigit,

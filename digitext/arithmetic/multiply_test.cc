@@ -28,8 +28,7 @@ TEST(MultiplyTest, Table) {
       {"100", "100", "10000"},
       {"5", "20", "100"},
       {"123456789", "987654321", "121932631112635269"},
-      {"99999999999999999999", "99999999999999999999",
-       "9999999999999999999800000000000000000001"},
+      {"99999999999999999999", "99999999999999999999", "9999999999999999999800000000000000000001"},
       // Zero products.
       {"7", "0", "0"},
       {"0", "12", "0"},
@@ -50,8 +49,7 @@ TEST(MultiplyTest, Table) {
       {"099", "99", "9801"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "Multiply(" << Show(r.a) << ", " << Show(r.b) << ")");
+    SCOPED_TRACE(::testing::Message() << "Multiply(" << Show(r.a) << ", " << Show(r.b) << ")");
     EXPECT_EQ(Multiply(r.a, r.b), r.want);
     EXPECT_EQ(Multiply(r.b, r.a), r.want);
   }
@@ -79,8 +77,7 @@ TEST(MultiplyTest, AgreesWithMachineArithmetic) {
       const std::size_t width = a.size() + b.size() - 1;
       if (want.size() < width) want.insert(0, width - want.size(), '0');
     }
-    ASSERT_EQ(Multiply(a, b), want)
-        << "Multiply(" << Show(a) << ", " << Show(b) << ")";
+    ASSERT_EQ(Multiply(a, b), want) << "Multiply(" << Show(a) << ", " << Show(b) << ")";
   }
 }
 
@@ -105,8 +102,8 @@ TEST(MultiplyTest, CommutesAndDistributes) {
     const std::string a = RandomNumber(rng, length(rng));
     const std::string b = RandomNumber(rng, length(rng));
     const std::string c = RandomNumber(rng, length(rng));
-    SCOPED_TRACE(::testing::Message() << "a = " << Show(a) << ", b = "
-                                      << Show(b) << ", c = " << Show(c));
+    SCOPED_TRACE(::testing::Message()
+                 << "a = " << Show(a) << ", b = " << Show(b) << ", c = " << Show(c));
     const std::string ab = Multiply(a, b);
     EXPECT_EQ(Multiply(b, a), ab);
     EXPECT_EQ(Multiply(a, Add(b, c)), Add(ab, Multiply(a, c)));

@@ -16,6 +16,7 @@
 // exponent of 32,767 digits is worked as a text through its first passes,
 // where lowering it by one can fail.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,11 +58,15 @@ constexpr std::size_t kMaxLimbs = limbs::LimbsFor(static_cast<std::size_t>(kMaxT
 // The digits of v > 0: from its bit length, log10(2) being close to
 // 1233 / 4096, which is at most one short; the table settles it.
 std::size_t MachineDigits(std::uint64_t v) {
-  static constexpr std::uint64_t kPowersOfTen[20] = {
-      1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
-      100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL,
-      10000000000000ULL, 100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
-      100000000000000000ULL, 1000000000000000000ULL, 10000000000000000000ULL};
+  static constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t p = 1;
+    for (std::uint64_t& power : powers) {
+      power = p;
+      p *= 10;  // wraps after 10^19, which is never read
+    }
+    return powers;
+  }();
   const auto bits = static_cast<std::size_t>(64 - __builtin_clzll(v));
   const std::size_t t = (bits * 1233) >> 12;
   return t + (v >= kPowersOfTen[t] ? 1 : 0);
@@ -149,8 +154,7 @@ class LimbValues {
 
   // storage: StorageFor(bound) limbs, bound the most limbs any running value
   // can need. Starts from the product "1" and the base.
-  LimbValues(std::string_view base_value, std::size_t base_width, std::size_t bound,
-             Limb* storage)
+  LimbValues(std::string_view base_value, std::size_t base_width, std::size_t bound, Limb* storage)
       : capacity_(2 * bound) {
     Place(storage, bound);
     product_.p[0] = 1;
@@ -188,7 +192,9 @@ class LimbValues {
     return true;
   }
 
-  std::string ProductText() const { return limbs::ToDigits(product_.p, product_.n, product_.width); }
+  std::string ProductText() const {
+    return limbs::ToDigits(product_.p, product_.n, product_.width);
+  }
 
  private:
   struct Span {
@@ -205,7 +211,8 @@ class LimbValues {
 
   static Span FromMachine(const MachineTerm& t, Limb* p) {
     std::size_t n = 0;
-    for (std::uint64_t v = t.value; v != 0; v /= limbs::kBase) p[n++] = static_cast<Limb>(v % limbs::kBase);
+    for (std::uint64_t v = t.value; v != 0; v /= limbs::kBase)
+      p[n++] = static_cast<Limb>(v % limbs::kBase);
     return {p, n, t.width};
   }
 
@@ -239,8 +246,7 @@ std::string Halve(std::string_view exponent) {
 // passes below 32,767 digits (2^4 > 10), and each pass before then squares,
 // which may already fail. Past them the exponent is far too large for any
 // base but "0" and "1" to stay within the text limit.
-std::string LongestExponent(std::string_view a, std::string_view base,
-                            std::string_view exponent) {
+std::string LongestExponent(std::string_view a, std::string_view base, std::string_view exponent) {
   const bool zero_base = base.empty() || base == "0";  // no product of a zero fails
   std::unique_ptr<Limb[]> storage;
   std::unique_ptr<LimbValues> passes;
@@ -291,8 +297,8 @@ DigitString Power(std::string_view a, std::string_view e) {
   // Every running value is at most base^value, and never more than a text
   // of the longest length holds: a product past that raises first.
   const std::size_t base_limbs = limbs::LimbsFor(base.size());
-  const std::size_t bound = static_cast<std::size_t>(
-      std::min<std::uint64_t>(value * base_limbs + 1, kMaxLimbs + 1));
+  const std::size_t bound =
+      static_cast<std::size_t>(std::min<std::uint64_t>(value * base_limbs + 1, kMaxLimbs + 1));
   Limb stack[LimbValues::StorageFor(kStackBound)];
   std::unique_ptr<Limb[]> heap;
   Limb* storage = stack;

@@ -56,8 +56,7 @@ TEST(PowerTest, Table) {
       {"007", "2", "00049"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "Power(" << Show(r.a) << ", " << Show(r.e) << ")");
+    SCOPED_TRACE(::testing::Message() << "Power(" << Show(r.a) << ", " << Show(r.e) << ")");
     EXPECT_EQ(Power(r.a, r.e), r.want);
   }
 }
@@ -65,12 +64,10 @@ TEST(PowerTest, Table) {
 // Square and multiply against repeated multiplication, zeros in front of
 // the base included: both write the product with the same width.
 TEST(PowerTest, AgreesWithRepeatedMultiplication) {
-  for (const char* a :
-       {"0", "1", "2", "3", "7", "10", "12", "99", "123", "05", "007"}) {
+  for (const char* a : {"0", "1", "2", "3", "7", "10", "12", "99", "123", "05", "007"}) {
     std::string product = "1";
     for (int e = 0; e <= 40; ++e) {
-      SCOPED_TRACE(::testing::Message()
-                   << "Power(" << Show(a) << ", " << e << ")");
+      SCOPED_TRACE(::testing::Message() << "Power(" << Show(a) << ", " << e << ")");
       const std::string exponent = std::to_string(e);
       ASSERT_EQ(Power(a, exponent), product);
       if (e >= 2) {
@@ -96,8 +93,7 @@ TEST(PowerTest, ExponentsBeyondMachineIntegers) {
       {"2", std::string(60, '0') + "100", "1267650600228229401496703205376"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "Power(" << Show(r.a) << ", " << Show(r.e) << ")");
+    SCOPED_TRACE(::testing::Message() << "Power(" << Show(r.a) << ", " << Show(r.e) << ")");
     EXPECT_EQ(Power(r.a, r.e), r.want);
   }
 }
@@ -108,8 +104,8 @@ TEST(PowerTest, OddExponentOf32767DigitsIsRefused) {
   const std::string odd = std::string(kMax - 1, '1') + "3";
   for (const char* a : {"2", "1", "0"}) {
     SCOPED_TRACE(::testing::Message() << "base " << Show(a));
-    EXPECT_TRUE(Raises([&] { Power(a, odd); }, Kind::kNegativeCount,
-                       {"Power", "Subtract", "BlankText"}));
+    EXPECT_TRUE(
+        Raises([&] { Power(a, odd); }, Kind::kNegativeCount, {"Power", "Subtract", "BlankText"}));
   }
 }
 

@@ -40,15 +40,16 @@ DigitString ScaleUp(std::string_view a, std::int16_t n) {
   CheckLength("ScaleUp", "operand a", a);
   if (IsZero(a)) return "0";
   if (n < 0) {
-    throw TextError(TextError::Kind::kNegativeCount, "ScaleUp: negative count " + std::to_string(n));
+    throw TextError(TextError::Kind::kNegativeCount,
+                    "ScaleUp: negative count " + std::to_string(n));
   }
   const std::size_t zeros = static_cast<std::size_t>(n);
   if (a.size() + zeros > static_cast<std::size_t>(kMaxTextLength)) {
-    throw TextError(TextError::Kind::kTooLong,
-                    "ScaleUp: " + GroupedNumber(a.size()) + " characters and " +
-                        GroupedNumber(zeros) + " zeros would make " +
-                        GroupedNumber(a.size() + zeros) +
-                        " characters; the longest text is 32,767");
+    throw TextError(TextError::Kind::kTooLong, "ScaleUp: " + GroupedNumber(a.size()) +
+                                                   " characters and " + GroupedNumber(zeros) +
+                                                   " zeros would make " +
+                                                   GroupedNumber(a.size() + zeros) +
+                                                   " characters; the longest text is 32,767");
   }
   std::string scaled(a.size() + zeros, '0');
   scan::Copy(scaled.data(), a.data(), a.size());

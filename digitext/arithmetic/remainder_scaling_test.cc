@@ -56,8 +56,7 @@ TEST(RemainderTest, Table) {
       {"0", "", "0"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "Remainder(" << Show(r.a) << ", " << Show(r.b) << ")");
+    SCOPED_TRACE(::testing::Message() << "Remainder(" << Show(r.a) << ", " << Show(r.b) << ")");
     EXPECT_EQ(Remainder(r.a, r.b), r.want);
   }
 }
@@ -74,8 +73,7 @@ TEST(RemainderTest, AgreesWithMachineArithmetic) {
     const std::string a = std::string(zeros(rng), '0') + std::to_string(x);
     const std::string b = std::string(zeros(rng), '0') + std::to_string(y);
     const std::string want = std::to_string(y == 0 ? x : x % y);
-    ASSERT_EQ(Remainder(a, b), want)
-        << "Remainder(" << Show(a) << ", " << Show(b) << ")";
+    ASSERT_EQ(Remainder(a, b), want) << "Remainder(" << Show(a) << ", " << Show(b) << ")";
   }
 }
 
@@ -87,8 +85,8 @@ TEST(RemainderTest, RecombinesWithTheQuotient) {
     const std::string a = RandomNumber(rng, length(rng));
     const std::string b = RandomNumber(rng, length(rng) % 40 + 1);
     const std::string r = Remainder(a, b);
-    SCOPED_TRACE(::testing::Message() << "Remainder(" << Show(a) << ", "
-                                      << Show(b) << ") = " << Show(r));
+    SCOPED_TRACE(::testing::Message()
+                 << "Remainder(" << Show(a) << ", " << Show(b) << ") = " << Show(r));
     EXPECT_EQ(IsLess(r, b), kTrue);
     EXPECT_EQ(Add(Multiply(Divide(a, b), b), r), a);
   }
@@ -109,8 +107,7 @@ TEST(RemainderTest, LongOperands) {
       {std::string(kMax, '0'), "3", "0"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "Remainder(" << Show(r.a) << ", " << Show(r.b) << ")");
+    SCOPED_TRACE(::testing::Message() << "Remainder(" << Show(r.a) << ", " << Show(r.b) << ")");
     EXPECT_EQ(Remainder(r.a, r.b), r.want);
   }
 }
@@ -120,8 +117,7 @@ TEST(RemainderTest, DividendOf32767DigitsIsRefused) {
   // characters, whatever the divisor.
   for (const char* b : {"7", "0", ""}) {
     SCOPED_TRACE(::testing::Message() << "divisor " << Show(b));
-    EXPECT_TRUE(Raises([&] { Remainder(std::string(kMax, '9'), b); },
-                       Kind::kNegativeCount,
+    EXPECT_TRUE(Raises([&] { Remainder(std::string(kMax, '9'), b); }, Kind::kNegativeCount,
                        {"Remainder", "Subtract", "BlankText"}));
   }
 }
@@ -150,8 +146,7 @@ TEST(ScaleUpTest, Table) {
       {"", -32768, "0"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "ScaleUp(" << Show(r.a) << ", " << r.n << ")");
+    SCOPED_TRACE(::testing::Message() << "ScaleUp(" << Show(r.a) << ", " << r.n << ")");
     EXPECT_EQ(ScaleUp(r.a, r.n), r.want);
   }
 }
@@ -162,13 +157,10 @@ TEST(ScaleUpTest, AgreesWithMultiplyByAPowerOfTen) {
   std::uniform_int_distribution<std::size_t> length(1, 50);
   std::uniform_int_distribution<std::size_t> zeros(0, 2);
   for (int k = 0; k < 50; ++k) {
-    const std::string a =
-        std::string(zeros(rng), '0') + RandomNumber(rng, length(rng));
+    const std::string a = std::string(zeros(rng), '0') + RandomNumber(rng, length(rng));
     const auto n = static_cast<std::int16_t>(n_dist(rng));
-    SCOPED_TRACE(::testing::Message()
-                 << "ScaleUp(" << Show(a) << ", " << n << ")");
-    EXPECT_EQ(ScaleUp(a, n),
-              Multiply(a, "1" + std::string(static_cast<std::size_t>(n), '0')));
+    SCOPED_TRACE(::testing::Message() << "ScaleUp(" << Show(a) << ", " << n << ")");
+    EXPECT_EQ(ScaleUp(a, n), Multiply(a, "1" + std::string(static_cast<std::size_t>(n), '0')));
   }
 }
 
@@ -191,10 +183,8 @@ TEST(ScaleUpTest, LengthLimit) {
       {std::string(kMax, '5'), -1, Kind::kNegativeCount},
   };
   for (const auto& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "ScaleUp(" << Show(r.a) << ", " << r.n << ")");
-    EXPECT_TRUE(Raises([&] { ScaleUp(r.a, r.n); }, r.kind,
-                       {"ScaleUp", "RepeatChar", "Concat"}));
+    SCOPED_TRACE(::testing::Message() << "ScaleUp(" << Show(r.a) << ", " << r.n << ")");
+    EXPECT_TRUE(Raises([&] { ScaleUp(r.a, r.n); }, r.kind, {"ScaleUp", "RepeatChar", "Concat"}));
   }
 }
 
@@ -226,8 +216,7 @@ TEST(ScaleDownTest, Table) {
       {"000", 0, "000"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "ScaleDown(" << Show(r.a) << ", " << r.n << ")");
+    SCOPED_TRACE(::testing::Message() << "ScaleDown(" << Show(r.a) << ", " << r.n << ")");
     EXPECT_EQ(ScaleDown(r.a, r.n), r.want);
   }
 }
@@ -239,10 +228,8 @@ TEST(ScaleDownTest, AgreesWithDivideByAPowerOfTen) {
   for (int k = 0; k < 50; ++k) {
     const std::string a = RandomNumber(rng, length(rng));
     const auto n = static_cast<std::int16_t>(n_dist(rng));
-    SCOPED_TRACE(::testing::Message()
-                 << "ScaleDown(" << Show(a) << ", " << n << ")");
-    EXPECT_EQ(ScaleDown(a, n),
-              Divide(a, "1" + std::string(static_cast<std::size_t>(n), '0')));
+    SCOPED_TRACE(::testing::Message() << "ScaleDown(" << Show(a) << ", " << n << ")");
+    EXPECT_EQ(ScaleDown(a, n), Divide(a, "1" + std::string(static_cast<std::size_t>(n), '0')));
   }
 }
 

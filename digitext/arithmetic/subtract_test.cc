@@ -62,8 +62,7 @@ TEST(SubtractTest, Table) {
       {"00", "000", "0"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "Subtract(" << Show(r.a) << ", " << Show(r.b) << ")");
+    SCOPED_TRACE(::testing::Message() << "Subtract(" << Show(r.a) << ", " << Show(r.b) << ")");
     EXPECT_EQ(Subtract(r.a, r.b), r.want);
   }
 }
@@ -81,8 +80,7 @@ TEST(SubtractTest, AgreesWithMachineArithmetic) {
     const std::string a = std::string(zeros(rng), '0') + std::to_string(x);
     const std::string b = std::string(zeros(rng), '0') + std::to_string(y);
     const std::string want = x >= y ? std::to_string(x - y) : "0";
-    ASSERT_EQ(Subtract(a, b), want)
-        << "Subtract(" << Show(a) << ", " << Show(b) << ")";
+    ASSERT_EQ(Subtract(a, b), want) << "Subtract(" << Show(a) << ", " << Show(b) << ")";
   }
 }
 
@@ -95,12 +93,11 @@ TEST(SubtractTest, UndoneByAdd) {
     std::string a = RandomDigits(rng, length(rng));
     a[0] = '9';
     // b is shorter than a, or as long and starting with a smaller digit.
-    std::string b = RandomDigits(
-        rng, std::uniform_int_distribution<std::size_t>(1, a.size())(rng));
+    std::string b = RandomDigits(rng, std::uniform_int_distribution<std::size_t>(1, a.size())(rng));
     b[0] = static_cast<char>('1' + digit(rng) % 8);
     const std::string difference = Subtract(a, b);
-    SCOPED_TRACE(::testing::Message() << "Subtract(" << Show(a) << ", "
-                                      << Show(b) << ") = " << Show(difference));
+    SCOPED_TRACE(::testing::Message()
+                 << "Subtract(" << Show(a) << ", " << Show(b) << ") = " << Show(difference));
     ASSERT_FALSE(difference.empty());
     EXPECT_TRUE(difference == "0" || difference[0] != '0');
     EXPECT_EQ(Add(difference, b), a);
@@ -132,8 +129,7 @@ TEST(SubtractTest, LongestOperands) {
       {"5", std::string(kMax - 1, '0') + "3", "2"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "Subtract(" << Show(r.a) << ", " << Show(r.b) << ")");
+    SCOPED_TRACE(::testing::Message() << "Subtract(" << Show(r.a) << ", " << Show(r.b) << ")");
     EXPECT_EQ(Subtract(r.a, r.b), r.want);
   }
 }
@@ -151,10 +147,9 @@ TEST(SubtractTest, FirstOperandOf32767DigitsIsRefused) {
       {power, "1"}, {power, power}, {power, std::string(kMax, '0')},
   };
   for (const auto& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "Subtract(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_TRUE(Raises([&] { Subtract(r.a, r.b); }, Kind::kNegativeCount,
-                       {"Subtract", "BlankText"}));
+    SCOPED_TRACE(::testing::Message() << "Subtract(" << Show(r.a) << ", " << Show(r.b) << ")");
+    EXPECT_TRUE(
+        Raises([&] { Subtract(r.a, r.b); }, Kind::kNegativeCount, {"Subtract", "BlankText"}));
   }
 }
 

@@ -62,8 +62,14 @@ TEST(ThreadsTest, EveryRoutineFromManyThreadsAtOnce) {
   // Sizes that reach every algorithm of the engine: short operands, the
   // middle sizes, and the largest products and quotients.
   const std::vector<std::string> texts = {
-      "0", "7", "0012", RandomDigitText(1, 20), RandomDigitText(2, 300),
-      RandomDigitText(3, 4000), RandomDigitText(4, 16383), RandomDigitText(6, 32766),
+      "0",
+      "7",
+      "0012",
+      RandomDigitText(1, 20),
+      RandomDigitText(2, 300),
+      RandomDigitText(3, 4000),
+      RandomDigitText(4, 16383),
+      RandomDigitText(6, 32766),
   };
   const std::vector<Call> calls = Calls(texts);
   std::vector<std::string> expected;

@@ -169,12 +169,9 @@ TEST(OrderingTest, Table) {
       {"00", "0", kTrue, kFalse},
       {"123", "123", kFalse, kFalse},
       // Texts of the greatest length, ordered by their last or first digit.
-      {std::string(kMax - 1, '5') + "9", std::string(kMax - 1, '5') + "8",
-       kTrue, kFalse},
-      {std::string(kMax - 1, '5') + "8", std::string(kMax - 1, '5') + "9",
-       kFalse, kTrue},
-      {"1" + std::string(kMax - 1, '9'), "2" + std::string(kMax - 1, '0'),
-       kFalse, kTrue},
+      {std::string(kMax - 1, '5') + "9", std::string(kMax - 1, '5') + "8", kTrue, kFalse},
+      {std::string(kMax - 1, '5') + "8", std::string(kMax - 1, '5') + "9", kFalse, kTrue},
+      {"1" + std::string(kMax - 1, '9'), "2" + std::string(kMax - 1, '0'), kFalse, kTrue},
       {std::string(kMax, '3'), std::string(kMax, '3'), kFalse, kFalse},
       {std::string(kMax, '0'), std::string(kMax - 1, '9'), kTrue, kFalse},
   };
@@ -205,10 +202,8 @@ TEST(OrderingTest, AgreesWithLengthThenLexicalOrder) {
     const std::string b = random_text();
     const bool greater = a.size() > b.size() || (a.size() == b.size() && a > b);
     const bool less = a.size() < b.size() || (a.size() == b.size() && a < b);
-    ASSERT_EQ(IsGreater(a, b), greater ? kTrue : kFalse)
-        << Show(a) << ", " << Show(b);
-    ASSERT_EQ(IsLess(a, b), less ? kTrue : kFalse)
-        << Show(a) << ", " << Show(b);
+    ASSERT_EQ(IsGreater(a, b), greater ? kTrue : kFalse) << Show(a) << ", " << Show(b);
+    ASSERT_EQ(IsLess(a, b), less ? kTrue : kFalse) << Show(a) << ", " << Show(b);
   }
 }
 

@@ -43,10 +43,14 @@ enum class Fill { kRandom, kMaximal, kSparse, kTopHalf };
 
 const char* FillName(Fill f) {
   switch (f) {
-    case Fill::kRandom: return "random";
-    case Fill::kMaximal: return "maximal";
-    case Fill::kSparse: return "sparse";
-    case Fill::kTopHalf: return "top-half";
+    case Fill::kRandom:
+      return "random";
+    case Fill::kMaximal:
+      return "maximal";
+    case Fill::kSparse:
+      return "sparse";
+    case Fill::kTopHalf:
+      return "top-half";
   }
   return "?";
 }
@@ -61,8 +65,12 @@ Natural MakeNumber(std::size_t n, Fill fill, std::mt19937_64& rng) {
   for (Limb& l : x) {
     switch (fill) {
       case Fill::kRandom:
-      case Fill::kTopHalf: l = limb(rng); break;
-      case Fill::kMaximal: l = kMax; break;
+      case Fill::kTopHalf:
+        l = limb(rng);
+        break;
+      case Fill::kMaximal:
+        l = kMax;
+        break;
       case Fill::kSparse: {
         const auto r = rng() % 4;
         l = r == 0 ? kMax : r == 1 ? limb(rng) : 0;
@@ -78,8 +86,8 @@ Natural MakeNumber(std::size_t n, Fill fill, std::mt19937_64& rng) {
 }
 
 std::string Describe(std::size_t na, std::size_t nb, Fill fill, std::uint64_t seed) {
-  return std::to_string(na) + " / " + std::to_string(nb) + " limbs, " + FillName(fill) +
-         ", seed " + std::to_string(seed);
+  return std::to_string(na) + " / " + std::to_string(nb) + " limbs, " + FillName(fill) + ", seed " +
+         std::to_string(seed);
 }
 
 // ---- running the algorithms ---------------------------------------------------------
@@ -183,8 +191,21 @@ Natural PowerOfBase(std::size_t k) {
 
 TEST(DivRemWordTest, AgainstLongDivision) {
   std::mt19937_64 rng(kSeed);
-  const Limb divisors[] = {1, 2, 3, 7, 10, 999'999'937, kMax, kBase / 2, kBase / 2 - 1,
-                           kBase / 2 + 1, 1u << 29, (1u << 29) - 1, 65536, 65535, 123'456'789};
+  const Limb divisors[] = {1,
+                           2,
+                           3,
+                           7,
+                           10,
+                           999'999'937,
+                           kMax,
+                           kBase / 2,
+                           kBase / 2 - 1,
+                           kBase / 2 + 1,
+                           1u << 29,
+                           (1u << 29) - 1,
+                           65536,
+                           65535,
+                           123'456'789};
   Sizes sizes;
   for (std::size_t n = 0; n <= kDivPairsThreshold + 3; ++n) sizes.push_back(n);
   for (std::size_t n : Sizes{31, 32, 33, 100, 1001, 3641}) sizes.push_back(n);
@@ -211,11 +232,21 @@ TEST(DivRemTwoLimbsTest, AgainstLongDivision) {
   const DoubleLimb b2 = DoubleLimb{kBase} * kBase;
   // Both ends of the range, the powers of two where the reciprocal's shift
   // changes, and divisors below kBase, which go to DivRemWord.
-  std::vector<DoubleLimb> divisors = {kBase,        kBase + 1,         2 * DoubleLimb{kBase} - 1,
-                                      b2 - 1,       b2 / 2,            b2 / 2 - 1,
-                                      b2 - kBase,   DoubleLimb{1} << 59, (DoubleLimb{1} << 59) - 1,
-                                      DoubleLimb{1} << 32, (DoubleLimb{1} << 32) - 1,
-                                      100'000'000'000'000'000ULL, 9'999'999'999ULL, 1, kMax};
+  std::vector<DoubleLimb> divisors = {kBase,
+                                      kBase + 1,
+                                      2 * DoubleLimb{kBase} - 1,
+                                      b2 - 1,
+                                      b2 / 2,
+                                      b2 / 2 - 1,
+                                      b2 - kBase,
+                                      DoubleLimb{1} << 59,
+                                      (DoubleLimb{1} << 59) - 1,
+                                      DoubleLimb{1} << 32,
+                                      (DoubleLimb{1} << 32) - 1,
+                                      100'000'000'000'000'000ULL,
+                                      9'999'999'999ULL,
+                                      1,
+                                      kMax};
   for (int i = 0; i < 8; ++i) divisors.push_back(kBase + rng() % (b2 - kBase));
   for (std::size_t n : Sizes{0, 1, 2, 3, 4, 5, 16, 17, 100, 3641}) {
     for (Fill fill : kFills) {
@@ -226,8 +257,8 @@ TEST(DivRemTwoLimbsTest, AgainstLongDivision) {
         Guarded q(n);
         const DoubleLimb r = DivRemTwoLimbs(q.data(), a.data(), n, d);
         const QuoRem want = ByBasic(a, b);
-        ASSERT_EQ((QuoRem{Normalized(q.Take()),
-                          Normalized({static_cast<Limb>(r % kBase), static_cast<Limb>(r / kBase)})}),
+        ASSERT_EQ((QuoRem{Normalized(q.Take()), Normalized({static_cast<Limb>(r % kBase),
+                                                            static_cast<Limb>(r / kBase)})}),
                   want);
         Natural inplace = a;
         EXPECT_EQ(DivRemTwoLimbs(inplace.data(), inplace.data(), n, d), r);
@@ -310,8 +341,8 @@ TEST(ReciprocalTest, BracketsTheQuotientOfBToTheTwoN) {
     divisors.push_back(PowerOfBase(n - 1));
     divisors.back()[n - 1] = kBase / 2;
     for (const Natural& a : divisors) {
-      SCOPED_TRACE("n = " + std::to_string(n) + ", seed " + std::to_string(seed) +
-                   ", top limb " + std::to_string(a[n - 1]));
+      SCOPED_TRACE("n = " + std::to_string(n) + ", seed " + std::to_string(seed) + ", top limb " +
+                   std::to_string(a[n - 1]));
       Guarded x(n);
       Reciprocal(x.data(), a.data(), n);
       Natural big_x = x.Take();
@@ -334,7 +365,8 @@ TEST(NewtonDivisionTest, AgainstLongDivision) {
   std::mt19937_64 rng(seed);
   const std::size_t k = kDivReciprocalBasecase;
   for (std::size_t nb : Sizes{1, 2, 3, k - 1, k, k + 1, 2 * k + 1, 2 * k + 2, 40, 100, 301}) {
-    for (std::size_t nq : Sizes{1, 2, k - 2, k - 1, k, k + 1, nb - 1, nb, nb + 1, 2 * nb + 3, 500}) {
+    for (std::size_t nq :
+         Sizes{1, 2, k - 2, k - 1, k, k + 1, nb - 1, nb, nb + 1, 2 * nb + 3, 500}) {
       if (nq == 0) continue;
       for (Fill fill : kFills) {
         const Natural a = MakeNumber(nb + nq, fill, rng);
@@ -418,10 +450,10 @@ TEST(NewtonDivisionTest, AroundThresholds) {
     std::size_t nb, nq;
   };
   std::vector<Shape> shapes;
-  for (std::size_t nb : Sizes{kDivNewtonMinDivisor - 1, kDivNewtonMinDivisor,
-                              kDivNewtonMinDivisor + 1, 200}) {
-    for (std::size_t nq : Sizes{kDivNewtonMinQuotient - 1, kDivNewtonMinQuotient,
-                                kDivNewtonMinQuotient + 1, 300}) {
+  for (std::size_t nb :
+       Sizes{kDivNewtonMinDivisor - 1, kDivNewtonMinDivisor, kDivNewtonMinDivisor + 1, 200}) {
+    for (std::size_t nq :
+         Sizes{kDivNewtonMinQuotient - 1, kDivNewtonMinQuotient, kDivNewtonMinQuotient + 1, 300}) {
       shapes.push_back({nb, nq});
     }
   }
@@ -448,7 +480,7 @@ TEST(NewtonDivisionTest, LargestSizes) {
   struct Shape {
     std::size_t na, nb;
   };
-  const Shape shapes[] = {{3641, 1821}, {3641, 1820}, {3641, 100}, {3641, 3640},
+  const Shape shapes[] = {{3641, 1821}, {3641, 1820}, {3641, 100},  {3641, 3640},
                           {3641, 3},    {3641, 2500}, {3641, 3641}, {3641, 16}};
   for (const Shape& s : shapes) {
     for (Fill fill : {Fill::kRandom, Fill::kMaximal}) {
@@ -504,9 +536,12 @@ TEST(DivRemTest, KnownAnswers) {
     // a / B^k: the limbs above and below k.
     for (std::size_t k : Sizes{1, 2, n / 2 + 1}) {
       if (k > n) continue;
-      rows.push_back({"a / B^" + std::to_string(k), x, PowerOfBase(k),
-                      {Natural(x.begin() + static_cast<std::ptrdiff_t>(k), x.end()),
-                       Normalized(Natural(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(k)))}});
+      rows.push_back(
+          {"a / B^" + std::to_string(k),
+           x,
+           PowerOfBase(k),
+           {Natural(x.begin() + static_cast<std::ptrdiff_t>(k), x.end()),
+            Normalized(Natural(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(k)))}});
     }
   }
   // (B^(jk) - 1) / (B^k - 1) = 1 + B^k + ... + B^((j-1)k), all limbs kMax.
@@ -515,7 +550,9 @@ TEST(DivRemTest, KnownAnswers) {
       Natural q(k * (j - 1) + 1, 0);
       for (std::size_t i = 0; i < j; ++i) q[i * k] = 1;
       rows.push_back({"(B^jk - 1) / (B^k - 1), k " + std::to_string(k) + ", j " + std::to_string(j),
-                      Natural(j * k, kMax), Natural(k, kMax), {q, {}}});
+                      Natural(j * k, kMax),
+                      Natural(k, kMax),
+                      {q, {}}});
       // And one more: B^jk / (B^k - 1) leaves 1.
       rows.push_back({"B^jk / (B^k - 1)", PowerOfBase(j * k), Natural(k, kMax), {q, {1}}});
     }

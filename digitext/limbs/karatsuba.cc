@@ -46,8 +46,7 @@ void AddMiddle(Limb* out, std::size_t total, std::size_t h, const Limb* zm, Limb
   for (std::size_t i = 0; i < h; ++i) step(i, out[i]);
   for (std::size_t i = h; i < 2 * h; ++i) step(i, save[i - h]);
   assert(carry >= 0);
-  [[maybe_unused]] const Limb spill =
-      AddWord(out + 3 * h, total - 3 * h, static_cast<Limb>(carry));
+  [[maybe_unused]] const Limb spill = AddWord(out + 3 * h, total - 3 * h, static_cast<Limb>(carry));
   assert(spill == 0);
 }
 

@@ -26,7 +26,9 @@ inline Limb FewDigits(const char* p, std::size_t n) {
   return v;
 }
 
-inline Limb NineDigits(const char* p) { return EightDigits(p) * 10 + static_cast<Limb>(p[8] - '0'); }
+inline Limb NineDigits(const char* p) {
+  return EightDigits(p) * 10 + static_cast<Limb>(p[8] - '0');
+}
 
 constexpr char kPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"

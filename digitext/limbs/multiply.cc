@@ -125,8 +125,7 @@ void Multiply(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb
     std::swap(a, b);
     std::swap(na, nb);
   }
-  if (nb >= (na >= 2 * nb ? kNttUnbalancedThreshold : kNttThreshold) &&
-      nb <= kNttMaxLength / 2) {
+  if (nb >= (na >= 2 * nb ? kNttUnbalancedThreshold : kNttThreshold) && nb <= kNttMaxLength / 2) {
     Scratch scratch(MultiplyNttItch(na, nb));
     MultiplyNtt(a, na, b, nb, out, scratch.data());
   } else if (nb < kKaratsubaThreshold) {

@@ -67,8 +67,7 @@ void KaratsubaSquare(const Limb* a, std::size_t n, Limb* out, Limb* scratch);
 // -1, 2 and infinity, five products of about k limbs (to
 // MultiplyWithScratch), interpolation by exact divisions by 2 and 3.
 // Needs na >= nb > 2k (so na >= 5). Scratch: SplitMultiplyItch(na).
-void Toom3(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
-           Limb* scratch);
+void Toom3(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out, Limb* scratch);
 
 // Toom-3 squaring: five squares. Needs n >= 5. Scratch: SplitMultiplyItch(n).
 void Toom3Square(const Limb* a, std::size_t n, Limb* out, Limb* scratch);

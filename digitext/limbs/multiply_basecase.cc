@@ -101,8 +101,8 @@ __attribute__((target("avx2"))) inline __m256i Load4(const DoubleLimb* p) {
 }
 
 __attribute__((target("avx2"), noinline)) void SweepAvx2(DoubleLimb* lo, const DoubleLimb* x,
-                                                          std::size_t len, Limb b0, Limb b1,
-                                                          Limb b2, Limb b3) {
+                                                         std::size_t len, Limb b0, Limb b1, Limb b2,
+                                                         Limb b3) {
   const __m256i m0 = _mm256_set1_epi64x(b0);
   const __m256i m1 = _mm256_set1_epi64x(b1);
   const __m256i m2 = _mm256_set1_epi64x(b2);
@@ -119,8 +119,8 @@ __attribute__((target("avx2"), noinline)) void SweepAvx2(DoubleLimb* lo, const D
 
 struct Avx2Sweep {
   using Element = DoubleLimb;
-  static void Sweep(DoubleLimb* lo, const DoubleLimb* x, std::size_t len, Limb b0, Limb b1,
-                    Limb b2, Limb b3) {
+  static void Sweep(DoubleLimb* lo, const DoubleLimb* x, std::size_t len, Limb b0, Limb b1, Limb b2,
+                    Limb b3) {
     SweepAvx2(lo, x, len, b0, b1, b2, b3);
   }
 };
@@ -172,9 +172,10 @@ constexpr DoubleLimb kTwo32Rest = (DoubleLimb{1} << 32) - 4 * DoubleLimb{kBase};
 constexpr DoubleLimb kMaxHi = (kRowsPerBlock * kLargestProduct + kBase) / (DoubleLimb{1} << 32);
 constexpr DoubleLimb kMaxCarry = 4 * kMaxHi + 10'000'000'000;
 static_assert(kMaxHi <= (~DoubleLimb{0} - (DoubleLimb{1} << 33) - kLargestProduct - kMaxCarry) /
-                           kTwo32Rest,
+                            kTwo32Rest,
               "a column could overflow when carried");
-constexpr DoubleLimb kMaxT = kMaxHi * kTwo32Rest + (DoubleLimb{1} << 33) + kLargestProduct + kMaxCarry;
+constexpr DoubleLimb kMaxT =
+    kMaxHi * kTwo32Rest + (DoubleLimb{1} << 33) + kLargestProduct + kMaxCarry;
 static_assert(kMaxT / kBase + 4 * kMaxHi <= kMaxCarry, "the carry bound must hold itself");
 // A square's column adds twice a band of at most three products.
 static_assert(kMaxT <= ~DoubleLimb{0} - 6 * kLargestProduct, "a square's column could overflow");
@@ -230,8 +231,8 @@ DIGITEXT_INLINE_BODY void AddMulBlockBody(Limb* r, const Limb* a, std::size_t na
   std::fill(rows + nb, rows + nb + kRowsPerSweep, 0);
   for (std::size_t c0 = 0; c0 < na; c0 += kColumnsPerBlock) {
     const std::size_t w = std::min(kColumnsPerBlock, na - c0);
-    const std::size_t width = w + nb - 1;   // columns the products reach
-    const std::size_t sweep = (w + kPad + 3) & ~std::size_t{3};  // a sweep's columns
+    const std::size_t width = w + nb - 1;                          // columns the products reach
+    const std::size_t sweep = (w + kPad + 3) & ~std::size_t{3};    // a sweep's columns
     const std::size_t len = sweep + ((nb - 1) & ~std::size_t{3});  // columns the sweeps touch
     Limb* rr = r + c0;
     bool saved = false;

@@ -89,8 +89,8 @@ void SquareNtt(const Limb* a, std::size_t n, Limb* out, Limb* scratch) {
 
 namespace ntt {
 
-void MultiplyNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb* b,
-                     std::size_t nb, Limb* out, Limb* scratch) {
+void MultiplyNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
+                     Limb* out, Limb* scratch) {
   assert(na >= nb && nb >= 1 && nb <= kNttMaxLength / 2);
   const Tables& tables = GetTables();
   const Plan plan = ChoosePlan(na, nb);

@@ -35,11 +35,16 @@ enum class Fill { kRandom, kMaximal, kSparse, kZero, kTopOnly };
 
 const char* FillName(Fill f) {
   switch (f) {
-    case Fill::kRandom: return "random";
-    case Fill::kMaximal: return "maximal";
-    case Fill::kSparse: return "sparse";
-    case Fill::kZero: return "zero";
-    case Fill::kTopOnly: return "top-only";
+    case Fill::kRandom:
+      return "random";
+    case Fill::kMaximal:
+      return "maximal";
+    case Fill::kSparse:
+      return "sparse";
+    case Fill::kZero:
+      return "zero";
+    case Fill::kTopOnly:
+      return "top-only";
   }
   return "?";
 }
@@ -49,15 +54,23 @@ Natural MakeOperand(std::size_t n, Fill fill, std::mt19937_64& rng) {
   std::uniform_int_distribution<Limb> limb(0, kBase - 1);
   for (std::size_t i = 0; i < n; ++i) {
     switch (fill) {
-      case Fill::kRandom: x[i] = limb(rng); break;
-      case Fill::kMaximal: x[i] = kBase - 1; break;
+      case Fill::kRandom:
+        x[i] = limb(rng);
+        break;
+      case Fill::kMaximal:
+        x[i] = kBase - 1;
+        break;
       case Fill::kSparse: {
         const auto r = rng() % 4;
         x[i] = r == 0 ? kBase - 1 : r == 1 ? limb(rng) : 0;
         break;
       }
-      case Fill::kZero: x[i] = 0; break;
-      case Fill::kTopOnly: x[i] = i + 1 == n ? kBase - 1 : 0; break;
+      case Fill::kZero:
+        x[i] = 0;
+        break;
+      case Fill::kTopOnly:
+        x[i] = i + 1 == n ? kBase - 1 : 0;
+        break;
     }
   }
   return x;
@@ -163,10 +176,10 @@ TEST(MultiplyBasecaseTest, KnownProducts) {
       {{}, {}, {}},
       {{7}, {}, {}},
       {{6}, {7}, {42}},
-      {{m}, {m}, {1, m - 1}},                    // (B-1)^2 = B^2 - 2B + 1
-      {{m, m}, {m}, {1, m, m - 1}},              // (B^2-1)(B-1)
-      {{m, m}, {m, m}, {1, 0, m - 1, m}},        // (B^2-1)^2
-      {{0, 1}, {0, 1}, {0, 0, 1}},               // B * B
+      {{m}, {m}, {1, m - 1}},              // (B-1)^2 = B^2 - 2B + 1
+      {{m, m}, {m}, {1, m, m - 1}},        // (B^2-1)(B-1)
+      {{m, m}, {m, m}, {1, 0, m - 1, m}},  // (B^2-1)^2
+      {{0, 1}, {0, 1}, {0, 0, 1}},         // B * B
       {{123456789, 987654321}, {2}, {246913578, 975308642, 1}},
   };
   for (const Row& row : rows) {
@@ -235,8 +248,10 @@ TEST(MultiplyBasecaseTest, PortableLoopsAgainstReference) {
     for (Fill fill : {Fill::kRandom, Fill::kMaximal, Fill::kSparse}) {
       const Natural a = MakeOperand(n, fill, rng);
       const Natural b = MakeOperand(n + 37, fill, rng);
-      ASSERT_EQ(portable_square(a), ReferenceProduct(a, a)) << n << " limbs squared, " << FillName(fill);
-      ASSERT_EQ(portable(a, b), ReferenceProduct(a, b)) << n << " x " << n + 37 << " limbs, " << FillName(fill);
+      ASSERT_EQ(portable_square(a), ReferenceProduct(a, a))
+          << n << " limbs squared, " << FillName(fill);
+      ASSERT_EQ(portable(a, b), ReferenceProduct(a, b))
+          << n << " x " << n + 37 << " limbs, " << FillName(fill);
     }
   }
 }
@@ -264,7 +279,8 @@ TEST(SquareBasecaseTest, AgainstMultiplyBasecase) {
     SquareBasecase(a.data(), a.size(), out);
   };
   for (std::size_t n = 0; n <= 120; ++n) Compare("SquareBasecase", f, 0, n, n, rng, true);
-  for (std::size_t n : Sizes{255, 256, 257, 275, 600}) Compare("SquareBasecase", f, 0, n, n, rng, true);
+  for (std::size_t n : Sizes{255, 256, 257, 275, 600})
+    Compare("SquareBasecase", f, 0, n, n, rng, true);
 }
 
 // ---- the split algorithms against the basecase --------------------------------------
@@ -344,8 +360,15 @@ TEST(SplitTest, UnbalancedChunks) {
   struct Shape {
     std::size_t na, nb;
   };
-  for (Shape s : std::vector<Shape>{{100, 50}, {101, 50}, {99, 50}, {200, 30}, {500, 120},
-                                    {1000, 333}, {3600, 30}, {3600, 1000}, {3640, 1}}) {
+  for (Shape s : std::vector<Shape>{{100, 50},
+                                    {101, 50},
+                                    {99, 50},
+                                    {200, 30},
+                                    {500, 120},
+                                    {1000, 333},
+                                    {3600, 30},
+                                    {3600, 1000},
+                                    {3640, 1}}) {
     Compare("MultiplyWithScratch", Wrap(MultiplyWithScratch), SplitMultiplyItch(s.na), s.na, s.nb,
             rng);
     Compare("MultiplyWithScratch", Wrap(MultiplyWithScratch), SplitMultiplyItch(s.na), s.nb, s.na,
@@ -402,8 +425,15 @@ TEST(MultiplyNttTest, ChunkedAndLarge) {
   struct Shape {
     std::size_t na, nb;
   };
-  for (Shape s : std::vector<Shape>{{1821, 1820}, {3640, 1}, {3640, 2}, {3600, 30}, {3600, 1000},
-                                    {3641, 3641}, {2100, 2100}, {5000, 700}, {8192, 8192}}) {
+  for (Shape s : std::vector<Shape>{{1821, 1820},
+                                    {3640, 1},
+                                    {3640, 2},
+                                    {3600, 30},
+                                    {3600, 1000},
+                                    {3641, 3641},
+                                    {2100, 2100},
+                                    {5000, 700},
+                                    {8192, 8192}}) {
     Compare("MultiplyNtt", Wrap(MultiplyNtt), MultiplyNttItch(s.na, s.nb), s.na, s.nb, rng, false,
             {Fill::kRandom, Fill::kMaximal});
   }
@@ -431,8 +461,16 @@ TEST(MultiplyNttTest, PortableAndAvx2KernelsAlike) {
     const Product square = [&k](const Natural& a, const Natural&, Limb* out, Limb* scratch) {
       ntt::SquareNttWith(k, a.data(), a.size(), out, scratch);
     };
-    for (Shape s : std::vector<Shape>{{1, 1}, {3, 2}, {8, 8}, {9, 8}, {16, 16}, {17, 9},
-                                      {100, 77}, {257, 256}, {700, 300}, {1821, 1820},
+    for (Shape s : std::vector<Shape>{{1, 1},
+                                      {3, 2},
+                                      {8, 8},
+                                      {9, 8},
+                                      {16, 16},
+                                      {17, 9},
+                                      {100, 77},
+                                      {257, 256},
+                                      {700, 300},
+                                      {1821, 1820},
                                       {3600, 200}}) {
       SCOPED_TRACE(name);
       Compare("MultiplyNttWith", multiply, MultiplyNttItch(s.na, s.nb), s.na, s.nb, rng, false,
@@ -450,9 +488,9 @@ TEST(MultiplyNttTest, PortableAndAvx2KernelsAlike) {
 
 TEST(MultiplyTest, AroundEveryThreshold) {
   std::mt19937_64 rng(kSeed + 13);
-  const std::vector<std::size_t> sizes = AroundThresholds(
-      {kKaratsubaThreshold, kNttThreshold, kNttUnbalancedThreshold, kSquareKaratsubaThreshold,
-       kSquareNttThreshold, kToom3Threshold});
+  const std::vector<std::size_t> sizes =
+      AroundThresholds({kKaratsubaThreshold, kNttThreshold, kNttUnbalancedThreshold,
+                        kSquareKaratsubaThreshold, kSquareNttThreshold, kToom3Threshold});
   for (std::size_t n : sizes) {
     for (std::size_t m : sizes) {
       if (m <= n) Compare("Multiply", kDispatcher, 0, n, m, rng);
@@ -470,10 +508,10 @@ TEST(MultiplyTest, ShapesZerosAndSingleLimbs) {
   struct Shape {
     std::size_t na, nb;
   };
-  const std::vector<Shape> shapes = {{0, 0},      {0, 5},       {1, 1},       {1, 3600},
-                                     {2, 3600},   {30, 3600},   {100, 3600},  {1000, 3600},
-                                     {1820, 1821}, {1821, 1821}, {3640, 1},    {3640, 3640},
-                                     {729, 2187}, {64, 64},     {256, 256},   {16, 16}};
+  const std::vector<Shape> shapes = {{0, 0},       {0, 5},       {1, 1},      {1, 3600},
+                                     {2, 3600},    {30, 3600},   {100, 3600}, {1000, 3600},
+                                     {1820, 1821}, {1821, 1821}, {3640, 1},   {3640, 3640},
+                                     {729, 2187},  {64, 64},     {256, 256},  {16, 16}};
   for (Shape s : shapes) {
     Compare("Multiply", kDispatcher, 0, s.na, s.nb, rng, false,
             {Fill::kRandom, Fill::kMaximal, Fill::kSparse, Fill::kZero, Fill::kTopOnly});
@@ -498,7 +536,8 @@ TEST(MultiplyTest, ZerosOnTopAndMixedOperands) {
       ASSERT_EQ(out, Basecase(a, b)) << n << " limbs and " << zeros << " zero limbs on top";
       out.assign(2 * a.size(), kGuard);
       Square(a.data(), a.size(), out.data());
-      ASSERT_EQ(out, Basecase(a, a)) << n << " limbs and " << zeros << " zero limbs on top, squared";
+      ASSERT_EQ(out, Basecase(a, a))
+          << n << " limbs and " << zeros << " zero limbs on top, squared";
     }
   }
 }
@@ -531,7 +570,9 @@ TEST(KernelsTest, AgainstPlainArithmeticOnTwoLimbs) {
   // Two-limb spans hold values below 10^18, so every result fits 64 bits.
   std::mt19937_64 rng(kSeed + 32);
   for (int trial = 0; trial < 20000; ++trial) {
-    const Fill fill = trial % 4 == 0 ? Fill::kMaximal : trial % 4 == 1 ? Fill::kSparse : Fill::kRandom;
+    const Fill fill = trial % 4 == 0   ? Fill::kMaximal
+                      : trial % 4 == 1 ? Fill::kSparse
+                                       : Fill::kRandom;
     Natural a = MakeOperand(2, fill, rng);
     Natural b = MakeOperand(2, trial % 7 == 0 ? Fill::kRandom : fill, rng);
     const std::uint64_t va = ValueOf(a.data(), 2), vb = ValueOf(b.data(), 2);
@@ -640,27 +681,36 @@ TEST(KernelsTest, WordProductsAgainstOneLimbAtATime) {
   std::uniform_int_distribution<Limb> limb(0, kBase - 1);
   for (std::size_t n : Sizes{0, 1, 2, 3, 7, 8, 9, 31, 64, 100, 1000}) {
     for (int trial = 0; trial < 40; ++trial) {
-      const Fill fill = trial % 3 == 0 ? Fill::kMaximal : trial % 3 == 1 ? Fill::kSparse : Fill::kRandom;
+      const Fill fill = trial % 3 == 0   ? Fill::kMaximal
+                        : trial % 3 == 1 ? Fill::kSparse
+                                         : Fill::kRandom;
       const Natural a = MakeOperand(n, fill, rng);
       const Natural r0 = MakeOperand(n, trial % 2 == 0 ? fill : Fill::kRandom, rng);
-      const Limb w = trial % 5 == 0 ? kBase - 1 : trial % 5 == 1 ? 0 : trial % 5 == 2 ? 1 : limb(rng);
+      const Limb w = trial % 5 == 0   ? kBase - 1
+                     : trial % 5 == 1 ? 0
+                     : trial % 5 == 2 ? 1
+                                      : limb(rng);
       const Limb c = trial % 4 == 0 ? kBase - 1 : limb(rng);
       SCOPED_TRACE(::testing::Message() << n << " limbs, " << FillName(fill) << ", w " << w
                                         << ", c " << c << ", seed " << kSeed);
       Natural got(n), want(n);
-      ASSERT_EQ(MulWord(got.data(), a.data(), n, w, c), ReferenceMulWord(want.data(), a.data(), n, w, c));
+      ASSERT_EQ(MulWord(got.data(), a.data(), n, w, c),
+                ReferenceMulWord(want.data(), a.data(), n, w, c));
       ASSERT_EQ(got, want);
       got = r0;
       want = r0;
-      ASSERT_EQ(AddMulWord(got.data(), a.data(), n, w), ReferenceAddMulWord(want.data(), a.data(), n, w));
+      ASSERT_EQ(AddMulWord(got.data(), a.data(), n, w),
+                ReferenceAddMulWord(want.data(), a.data(), n, w));
       ASSERT_EQ(got, want);
       got = r0;
       want = r0;
-      ASSERT_EQ(SubMulWord(got.data(), a.data(), n, w), ReferenceSubMulWord(want.data(), a.data(), n, w));
+      ASSERT_EQ(SubMulWord(got.data(), a.data(), n, w),
+                ReferenceSubMulWord(want.data(), a.data(), n, w));
       ASSERT_EQ(got, want);
       // In place: r == a.
       got = a;
-      ASSERT_EQ(MulWord(got.data(), got.data(), n, w, c), ReferenceMulWord(want.data(), a.data(), n, w, c));
+      ASSERT_EQ(MulWord(got.data(), got.data(), n, w, c),
+                ReferenceMulWord(want.data(), a.data(), n, w, c));
       ASSERT_EQ(got, want);
     }
   }

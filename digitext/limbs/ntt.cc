@@ -111,8 +111,8 @@ void PointwiseSquare(U32* x, std::size_t n, const PrimeTables& t) {
   for (std::size_t i = 0; i < n; ++i) x[i] = MulMontgomery(x[i], x[i], t.p, t.p_factor);
 }
 
-void Crt(Limb* out, [[maybe_unused]] std::size_t total, U32* const x[kPrimeCount],
-         std::size_t n, std::size_t count, const Garner& g) {
+void Crt(Limb* out, [[maybe_unused]] std::size_t total, U32* const x[kPrimeCount], std::size_t n,
+         std::size_t count, const Garner& g) {
   assert(count <= n && count <= total);
   CarryState state;
   for (std::size_t k = 0; k < count; ++k) {

@@ -23,7 +23,9 @@ namespace {
 
 using V = __m256i;
 
-DIGITEXT_AVX2 inline V Load(const U32* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+DIGITEXT_AVX2 inline V Load(const U32* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const V*>(p));
+}
 DIGITEXT_AVX2 inline void Store(U32* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
 DIGITEXT_AVX2 inline V Broadcast(U32 x) { return _mm256_set1_epi32(static_cast<int>(x)); }
 DIGITEXT_AVX2 inline V Add(V x, V y) { return _mm256_add_epi32(x, y); }
@@ -87,17 +89,17 @@ DIGITEXT_AVX2 SmallTwiddles MakeSmallTwiddles(const PrimeTables& t) {
   s.w4 = _mm256_setr_epi32(static_cast<int>(r[4]), static_cast<int>(r[5]), static_cast<int>(r[6]),
                            static_cast<int>(r[7]), static_cast<int>(r[4]), static_cast<int>(r[5]),
                            static_cast<int>(r[6]), static_cast<int>(r[7]));
-  s.ws4 = _mm256_setr_epi32(static_cast<int>(rs[4]), static_cast<int>(rs[5]),
-                            static_cast<int>(rs[6]), static_cast<int>(rs[7]),
-                            static_cast<int>(rs[4]), static_cast<int>(rs[5]),
-                            static_cast<int>(rs[6]), static_cast<int>(rs[7]));
+  s.ws4 =
+      _mm256_setr_epi32(static_cast<int>(rs[4]), static_cast<int>(rs[5]), static_cast<int>(rs[6]),
+                        static_cast<int>(rs[7]), static_cast<int>(rs[4]), static_cast<int>(rs[5]),
+                        static_cast<int>(rs[6]), static_cast<int>(rs[7]));
   s.w2 = _mm256_setr_epi32(static_cast<int>(r[2]), static_cast<int>(r[3]), static_cast<int>(r[2]),
                            static_cast<int>(r[3]), static_cast<int>(r[2]), static_cast<int>(r[3]),
                            static_cast<int>(r[2]), static_cast<int>(r[3]));
-  s.ws2 = _mm256_setr_epi32(static_cast<int>(rs[2]), static_cast<int>(rs[3]),
-                            static_cast<int>(rs[2]), static_cast<int>(rs[3]),
-                            static_cast<int>(rs[2]), static_cast<int>(rs[3]),
-                            static_cast<int>(rs[2]), static_cast<int>(rs[3]));
+  s.ws2 =
+      _mm256_setr_epi32(static_cast<int>(rs[2]), static_cast<int>(rs[3]), static_cast<int>(rs[2]),
+                        static_cast<int>(rs[3]), static_cast<int>(rs[2]), static_cast<int>(rs[3]),
+                        static_cast<int>(rs[2]), static_cast<int>(rs[3]));
   return s;
 }
 
@@ -267,7 +269,8 @@ DIGITEXT_AVX2 void PointwiseMultiplyAvx2(U32* x, const U32* y, std::size_t n,
   }
   const V p = Broadcast(t.p);
   const V pf = Broadcast(t.p_factor);
-  for (std::size_t i = 0; i < n; i += 8) Store(x + i, MulMontgomery(Load(x + i), Load(y + i), p, pf));
+  for (std::size_t i = 0; i < n; i += 8)
+    Store(x + i, MulMontgomery(Load(x + i), Load(y + i), p, pf));
 }
 
 DIGITEXT_AVX2 void PointwiseSquareAvx2(U32* x, std::size_t n, const PrimeTables& t) {
@@ -293,10 +296,12 @@ DIGITEXT_AVX2 inline void StoreSplit(V r0, V t1, V t2, U64* c0_even, U64* c0_odd
   const V q1 = _mm256_set1_epi64x(static_cast<long long>(kQ1));
   const V t1o = _mm256_srli_epi64(t1, 32);
   const V t2o = _mm256_srli_epi64(t2, 32);
-  const V c0e = _mm256_add_epi64(_mm256_and_si256(r0, low32),
-                                 _mm256_add_epi64(_mm256_mul_epu32(t1, p0_low), _mm256_mul_epu32(t2, q0)));
-  const V c0o = _mm256_add_epi64(_mm256_srli_epi64(r0, 32),
-                                 _mm256_add_epi64(_mm256_mul_epu32(t1o, p0_low), _mm256_mul_epu32(t2o, q0)));
+  const V c0e =
+      _mm256_add_epi64(_mm256_and_si256(r0, low32),
+                       _mm256_add_epi64(_mm256_mul_epu32(t1, p0_low), _mm256_mul_epu32(t2, q0)));
+  const V c0o =
+      _mm256_add_epi64(_mm256_srli_epi64(r0, 32),
+                       _mm256_add_epi64(_mm256_mul_epu32(t1o, p0_low), _mm256_mul_epu32(t2o, q0)));
   const V c1e = _mm256_add_epi64(_mm256_and_si256(t1, low32), _mm256_mul_epu32(t2, q1));
   const V c1o = _mm256_add_epi64(t1o, _mm256_mul_epu32(t2o, q1));
   _mm256_storeu_si256(reinterpret_cast<V*>(c0_even), c0e);
@@ -327,7 +332,8 @@ DIGITEXT_AVX2 inline void SplitEight(U32* const x[kPrimeCount], std::size_t n, s
     const V y = _mm256_permutevar8x32_epi32(Load(x[i] + at), c.reverse);
     r[i] = ReduceOnce(MulShoup(y, c.scale[i], c.scale_shoup[i], c.p[i]), c.p[i]);
   }
-  const V t1 = ReduceOnce(MulShoup(Sub(Add(r[1], c.two_p1), r[0]), c.inv01, c.inv01s, c.p[1]), c.p[1]);
+  const V t1 =
+      ReduceOnce(MulShoup(Sub(Add(r[1], c.two_p1), r[0]), c.inv01, c.inv01s, c.p[1]), c.p[1]);
   const V u = MulShoup(Sub(Add(r[2], c.two_p2), r[0]), c.inv02, c.inv02s, c.p[2]);
   const V t2 = ReduceOnce(MulShoup(Sub(Add(u, c.two_p2), t1), c.inv12, c.inv12s, c.p[2]), c.p[2]);
   StoreSplit(r[0], t1, t2, b.c0_even, b.c0_odd, b.c1_even, b.c1_odd);
@@ -344,9 +350,8 @@ DIGITEXT_AVX2 inline void AddEight(Limb* out, const SplitBlock& b, CarryState& s
 // The carries run a division's latency a coefficient, so the coefficients
 // are carried in two halves side by side, the second from a zero carry;
 // what the first half leaves is then added in where the second began.
-DIGITEXT_AVX2 void CrtAvx2(Limb* out, [[maybe_unused]] std::size_t total,
-                           U32* const x[kPrimeCount], std::size_t n, std::size_t count,
-                           const Garner& g) {
+DIGITEXT_AVX2 void CrtAvx2(Limb* out, [[maybe_unused]] std::size_t total, U32* const x[kPrimeCount],
+                           std::size_t n, std::size_t count, const Garner& g) {
   if (count == 0) return;
   CrtConsts c;
   c.reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);

@@ -43,7 +43,7 @@ bool Evaluate(const Limb* x, std::size_t k, std::size_t n2, Limb* p1, Limb* m1, 
   const Limb* x0 = x;
   const Limb* x1 = x + k;
   const Limb* x2 = x + 2 * k;
-  p1[k] = Add(p1, x0, k, x2, n2);                        // x0 + x2
+  p1[k] = Add(p1, x0, k, x2, n2);                       // x0 + x2
   const bool negative = AbsDiff(m1, p1, k + 1, x1, k);  // |x0 + x2 - x1|
   [[maybe_unused]] Limb carry = Add(p1, p1, k + 1, x1, k);
   assert(carry == 0);
@@ -117,8 +117,7 @@ void Interpolate(Limb* out, std::size_t total, std::size_t k, Limb* v1, Limb* vm
 
 }  // namespace
 
-void Toom3(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
-           Limb* scratch) {
+void Toom3(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out, Limb* scratch) {
   const std::size_t k = (na + 2) / 3;
   assert(na >= nb && nb > 2 * k);
   const std::size_t e = k + 1;  // limbs of a value at 1, -1 or 2

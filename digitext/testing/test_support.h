@@ -51,8 +51,7 @@ inline std::string Show(std::string_view t) {
 }
 
 // A label "Name(a, b)" for a call, its texts shown.
-inline std::string Call(const char* name, std::string_view a,
-                        std::string_view b) {
+inline std::string Call(const char* name, std::string_view a, std::string_view b) {
   return std::string(name) + "(" + Show(a) + ", " + Show(b) + ")";
 }
 inline std::string Call(const char* name, std::string_view a, std::int16_t n) {
@@ -64,23 +63,19 @@ inline std::string Call(const char* name, std::string_view a, std::int16_t n) {
 
 namespace internal {
 
-inline ::testing::AssertionResult RaisesNamed(const std::function<void()>& f,
-                                              TextError::Kind kind,
-                                              const std::string_view* names,
-                                              std::size_t count) {
+inline ::testing::AssertionResult RaisesNamed(const std::function<void()>& f, TextError::Kind kind,
+                                              const std::string_view* names, std::size_t count) {
   try {
     f();
   } catch (const TextError& e) {
     const std::string_view message = e.what();
     if (e.kind() != kind) {
-      return ::testing::AssertionFailure()
-             << "raised " << KindName(e.kind()) << " (\"" << message
-             << "\"), expected " << KindName(kind);
+      return ::testing::AssertionFailure() << "raised " << KindName(e.kind()) << " (\"" << message
+                                           << "\"), expected " << KindName(kind);
     }
     for (std::size_t i = 0; i < count; ++i) {
       const std::string_view name = names[i];
-      if (message.size() > name.size() + 1 &&
-          message.substr(0, name.size()) == name &&
+      if (message.size() > name.size() + 1 && message.substr(0, name.size()) == name &&
           message[name.size()] == ':') {
         return ::testing::AssertionSuccess();
       }
@@ -92,11 +87,9 @@ inline ::testing::AssertionResult RaisesNamed(const std::function<void()>& f,
     }
     return failure << " and a word on what went wrong";
   } catch (const std::exception& e) {
-    return ::testing::AssertionFailure()
-           << "threw something else than TextError: " << e.what();
+    return ::testing::AssertionFailure() << "threw something else than TextError: " << e.what();
   }
-  return ::testing::AssertionFailure()
-         << "returned normally, expected " << KindName(kind);
+  return ::testing::AssertionFailure() << "returned normally, expected " << KindName(kind);
 }
 
 }  // namespace internal
@@ -105,19 +98,16 @@ inline ::testing::AssertionResult RaisesNamed(const std::function<void()>& f,
 // message starts with the name of the routine or service followed by ":"
 // and says something after it. Where the error may come from an inner
 // routine or service, any of several names will do.
-inline ::testing::AssertionResult Raises(const std::function<void()>& f,
-                                         TextError::Kind kind,
+inline ::testing::AssertionResult Raises(const std::function<void()>& f, TextError::Kind kind,
                                          std::string_view name) {
   return internal::RaisesNamed(f, kind, &name, 1);
 }
-inline ::testing::AssertionResult Raises(
-    const std::function<void()>& f, TextError::Kind kind,
-    std::initializer_list<std::string_view> names) {
+inline ::testing::AssertionResult Raises(const std::function<void()>& f, TextError::Kind kind,
+                                         std::initializer_list<std::string_view> names) {
   return internal::RaisesNamed(f, kind, names.begin(), names.size());
 }
-inline ::testing::AssertionResult Raises(
-    const std::function<void()>& f, TextError::Kind kind,
-    const std::vector<std::string_view>& names) {
+inline ::testing::AssertionResult Raises(const std::function<void()>& f, TextError::Kind kind,
+                                         const std::vector<std::string_view>& names) {
   return internal::RaisesNamed(f, kind, names.data(), names.size());
 }
 
@@ -148,8 +138,7 @@ std::string RandomNumber(Engine& rng, std::size_t n) {
 // A random digit text of length characters, the same for the same seed: the
 // first zeros characters are "0" (all of them when zeros >= length), the
 // rest a number with no zero in front.
-inline std::string RandomDigitText(std::uint32_t seed, std::size_t length,
-                                   std::size_t zeros = 0) {
+inline std::string RandomDigitText(std::uint32_t seed, std::size_t length, std::size_t zeros = 0) {
   std::mt19937 rng(seed);
   if (zeros >= length) return std::string(length, '0');
   return std::string(zeros, '0') + RandomNumber(rng, length - zeros);

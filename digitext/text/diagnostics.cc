@@ -48,9 +48,9 @@ std::string QuotedText(std::string_view t) {
 
 void CheckLength(const char* routine, const char* operand, std::string_view t) {
   if (t.size() > static_cast<std::size_t>(kMaxTextLength)) {
-    throw TextError(TextError::Kind::kTooLong,
-                    std::string(routine) + ": " + operand + " is " + GroupedNumber(t.size()) +
-                        " characters; the longest text is 32,767");
+    throw TextError(TextError::Kind::kTooLong, std::string(routine) + ": " + operand + " is " +
+                                                   GroupedNumber(t.size()) +
+                                                   " characters; the longest text is 32,767");
   }
 }
 

@@ -29,7 +29,7 @@ using Word = std::uint64_t;
 
 constexpr Word kOnes = 0x0101010101010101;  // 1 in every byte
 constexpr Word Broadcast(unsigned char c) { return kOnes * c; }
-constexpr Word kZeros = Broadcast('0');      // "00000000"
+constexpr Word kZeros = Broadcast('0');  // "00000000"
 
 #if defined(__BYTE_ORDER__) && defined(__ORDER_BIG_ENDIAN__) && \
     __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
@@ -151,9 +151,7 @@ inline __m128i LoadVector(const char* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-inline void StoreVector(char* p, __m128i v) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
+inline void StoreVector(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // Bit k set for each nonzero byte k of a vector of marks.
 inline unsigned MarkBits(__m128i marks) {
@@ -183,8 +181,7 @@ std::size_t Scan(std::size_t n, MarkedAt marked_at, MarksAt marks_at,
     const __m128i m2 = vector_marks_at(i + 32);
     const __m128i m3 = vector_marks_at(i + 48);
     if (MarkBits(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) != 0) {
-      const std::uint64_t bits = std::uint64_t{MarkBits(m0)} |
-                                 std::uint64_t{MarkBits(m1)} << 16 |
+      const std::uint64_t bits = std::uint64_t{MarkBits(m0)} | std::uint64_t{MarkBits(m1)} << 16 |
                                  std::uint64_t{MarkBits(m2)} << 32 |
                                  std::uint64_t{MarkBits(m3)} << 48;
       return i + LowestSetBit(bits);
@@ -288,9 +285,7 @@ std::size_t FirstNotEqual(const char* p, std::size_t n, char c) noexcept {
 
 std::size_t FirstDifference(const char* a, const char* b, std::size_t n) noexcept {
   auto marked_at = [a, b](std::size_t i) { return a[i] != b[i]; };
-  auto marks_at = [a, b](std::size_t i) {
-    return LoadInTextOrder(a + i) ^ LoadInTextOrder(b + i);
-  };
+  auto marks_at = [a, b](std::size_t i) { return LoadInTextOrder(a + i) ^ LoadInTextOrder(b + i); };
 #if DIGITEXT_SCAN_SSE2
   auto vector_marks_at = [a, b](std::size_t i) {
     return _mm_xor_si128(LoadVector(a + i), LoadVector(b + i));

@@ -29,7 +29,7 @@ constexpr std::size_t kAlignments = 16;
 // Bytes that are not digits: neighbours of '0' and '9', NUL, a blank,
 // letters, and bytes above 127 including those whose low 7 bits or low
 // nibble would pass for a digit.
-const unsigned char kNonDigits[] = {0x00, 0x01, ' ', '/', ':', 'A', 'a', 0x7f,
+const unsigned char kNonDigits[] = {0x00, 0x01, ' ',  '/',  ':',  'A',  'a',  0x7f,
                                     0x80, 0xa0, 0xb0, 0xb5, 0xb9, 0xc0, 0xf0, 0xff};
 
 // A span of n characters at a chosen alignment, alone in a heap block of
@@ -57,7 +57,9 @@ class Output {
   static constexpr std::size_t kGuard = 16;
   static constexpr char kGuardByte = '\x5a';
   Output(std::size_t n, std::size_t alignment)
-      : block_(kGuard + alignment + n + kGuard, kGuardByte), offset_(kGuard + alignment), size_(n) {}
+      : block_(kGuard + alignment + n + kGuard, kGuardByte),
+        offset_(kGuard + alignment),
+        size_(n) {}
   char* data() { return block_.data() + offset_; }
   std::string text() const { return std::string(block_.data() + offset_, size_); }
   bool GuardsIntact() const {
@@ -175,8 +177,8 @@ TEST(FirstDifferenceTest, FindsTheFirstDifferenceAtAnyPairOfAlignments) {
   for (std::size_t n = 0; n <= kMaxLength; ++n) {
     for (std::size_t align_a = 0; align_a < kAlignments; ++align_a) {
       for (std::size_t align_b : {std::size_t{0}, std::size_t{3}, std::size_t{8}, align_a}) {
-        SCOPED_TRACE(::testing::Message() << "length " << n << ", alignments " << align_a
-                                          << " and " << align_b);
+        SCOPED_TRACE(::testing::Message()
+                     << "length " << n << ", alignments " << align_a << " and " << align_b);
         std::string a(n, '\0');
         for (char& c : a) c = static_cast<char>(rng());  // any bytes, NUL included
         const Span sa(a, align_a);
@@ -255,17 +257,12 @@ TEST(CopyTest, CopiesEveryByteAndNothingMore) {
 
 // The spans whose columns are added or subtracted: random digits, and the
 // patterns that carry or borrow through every column.
-std::vector<std::pair<std::string, std::string>> ColumnOperands(std::mt19937& rng,
-                                                                std::size_t n) {
+std::vector<std::pair<std::string, std::string>> ColumnOperands(std::mt19937& rng, std::size_t n) {
   return {
-      {RandomDigits(rng, n), RandomDigits(rng, n)},
-      {RandomDigits(rng, n), RandomDigits(rng, n)},
-      {std::string(n, '9'), std::string(n, '0')},
-      {std::string(n, '0'), std::string(n, '9')},
-      {std::string(n, '9'), std::string(n, '9')},
-      {std::string(n, '0'), std::string(n, '0')},
-      {std::string(n, '5'), std::string(n, '4')},
-      {std::string(n, '4'), std::string(n, '5')},
+      {RandomDigits(rng, n), RandomDigits(rng, n)}, {RandomDigits(rng, n), RandomDigits(rng, n)},
+      {std::string(n, '9'), std::string(n, '0')},   {std::string(n, '0'), std::string(n, '9')},
+      {std::string(n, '9'), std::string(n, '9')},   {std::string(n, '0'), std::string(n, '0')},
+      {std::string(n, '5'), std::string(n, '4')},   {std::string(n, '4'), std::string(n, '5')},
   };
 }
 

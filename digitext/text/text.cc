@@ -12,10 +12,14 @@ TextError::TextError(Kind kind, const std::string& message)
 
 const char* KindName(TextError::Kind kind) noexcept {
   switch (kind) {
-    case TextError::Kind::kNegativeCount: return "kNegativeCount";
-    case TextError::Kind::kTooLong: return "kTooLong";
-    case TextError::Kind::kBadPosition: return "kBadPosition";
-    case TextError::Kind::kNotADigit: return "kNotADigit";
+    case TextError::Kind::kNegativeCount:
+      return "kNegativeCount";
+    case TextError::Kind::kTooLong:
+      return "kTooLong";
+    case TextError::Kind::kBadPosition:
+      return "kBadPosition";
+    case TextError::Kind::kNotADigit:
+      return "kNotADigit";
   }
   return "unknown";
 }
@@ -41,9 +45,9 @@ void CheckCount(const char* service, std::int16_t n) {
 char SingleChar(const char* service, std::string_view ch) {
   CheckLength(service, "character text", ch);
   if (ch.size() != 1) {
-    throw TextError(Kind::kBadPosition,
-                    std::string(service) + ": the character text must hold one character, not " +
-                        std::to_string(ch.size()));
+    throw TextError(Kind::kBadPosition, std::string(service) +
+                                            ": the character text must hold one character, not " +
+                                            std::to_string(ch.size()));
   }
   return ch[0];
 }
@@ -57,8 +61,8 @@ std::int16_t TextLength(std::string_view t) {
 std::string Substring(std::string_view t, std::int16_t pos, std::int16_t count) {
   const std::size_t length = CheckedLength("Substring", "text", t);
   if (pos < 1) {
-    throw TextError(Kind::kBadPosition,
-                    "Substring: position " + std::to_string(pos) + " is before the first character");
+    throw TextError(Kind::kBadPosition, "Substring: position " + std::to_string(pos) +
+                                            " is before the first character");
   }
   CheckCount("Substring", count);
   const auto start = static_cast<std::size_t>(pos - 1);
@@ -114,9 +118,9 @@ std::string RepeatChar(std::int16_t n, std::string_view ch) {
 void ReplaceChar(std::string& target, std::int16_t pos, std::string_view ch) {
   const std::size_t length = CheckedLength("ReplaceChar", "target", target);
   if (pos < 1 || static_cast<std::size_t>(pos) > length) {
-    throw TextError(Kind::kBadPosition,
-                    "ReplaceChar: position " + std::to_string(pos) + " is outside a text of " +
-                        GroupedNumber(length) + " characters");
+    throw TextError(Kind::kBadPosition, "ReplaceChar: position " + std::to_string(pos) +
+                                            " is outside a text of " + GroupedNumber(length) +
+                                            " characters");
   }
   target[static_cast<std::size_t>(pos - 1)] = SingleChar("ReplaceChar", ch);
 }
@@ -125,8 +129,7 @@ std::string Concat(std::string_view a, std::string_view b) {
   const std::size_t la = CheckedLength("Concat", "text a", a);
   const std::size_t lb = CheckedLength("Concat", "text b", b);
   if (la + lb > static_cast<std::size_t>(kMaxTextLength)) {
-    throw TextError(Kind::kTooLong, "Concat: the joined text would be " +
-                                        GroupedNumber(la + lb) +
+    throw TextError(Kind::kTooLong, "Concat: the joined text would be " + GroupedNumber(la + lb) +
                                         " characters; the longest text is 32,767");
   }
   std::string joined;

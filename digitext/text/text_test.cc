@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "digitext/testing/test_support.h"
 #include <type_traits>
+#include "digitext/testing/test_support.h"
 
 namespace digitext {
 namespace {
@@ -39,8 +39,7 @@ using namespace digitext::testing;
 
 TEST(TextErrorTest, CarriesKindAndMessage) {
   static_assert(std::is_base_of_v<std::runtime_error, TextError>);
-  const Kind kinds[] = {Kind::kNegativeCount, Kind::kTooLong,
-                        Kind::kBadPosition, Kind::kNotADigit};
+  const Kind kinds[] = {Kind::kNegativeCount, Kind::kTooLong, Kind::kBadPosition, Kind::kNotADigit};
   for (Kind kind : kinds) {
     const TextError e(kind, "Substring: position 0");
     EXPECT_EQ(e.kind(), kind);
@@ -63,8 +62,7 @@ TEST(TextLengthTest, CountsEveryCharacterUpToTheLimit) {
   EXPECT_EQ(TextLength("a b"), 3);
   EXPECT_EQ(TextLength(std::string_view("\0x\0", 3)), 3);
   EXPECT_EQ(TextLength(std::string(kMax, '9')), 32767);
-  EXPECT_TRUE(Raises([] { TextLength(std::string(kMax + 1, '9')); },
-                     Kind::kTooLong, "TextLength"));
+  EXPECT_TRUE(Raises([] { TextLength(std::string(kMax + 1, '9')); }, Kind::kTooLong, "TextLength"));
 }
 
 // ---------------------------------------------------------------------------
@@ -91,8 +89,8 @@ TEST(SubstringTest, Table) {
       {"hello", 1, 32767, "hello"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "Substring(" << Show(r.t) << ", "
-                                      << r.pos << ", " << r.count << ")");
+    SCOPED_TRACE(::testing::Message()
+                 << "Substring(" << Show(r.t) << ", " << r.pos << ", " << r.count << ")");
     EXPECT_EQ(Substring(r.t, r.pos, r.count), r.want);
   }
 }
@@ -117,8 +115,7 @@ TEST(SubstringTest, RejectsPositionsBelowOneAndNegativeCounts) {
   for (const auto& r : rows) {
     SCOPED_TRACE(::testing::Message()
                  << "Substring(\"hello\", " << r.pos << ", " << r.count << ")");
-    EXPECT_TRUE(Raises([&] { Substring("hello", r.pos, r.count); }, r.kind,
-                       "Substring"));
+    EXPECT_TRUE(Raises([&] { Substring("hello", r.pos, r.count); }, r.kind, "Substring"));
   }
 }
 
@@ -130,9 +127,8 @@ TEST(LeftmostRightmostTest, Table) {
     const char* right;
   };
   const Row rows[] = {
-      {"abc", 0, "", ""},       {"abc", 1, "a", "c"},
-      {"abc", 2, "ab", "bc"},   {"abc", 3, "abc", "abc"},
-      {"abc", 4, "abc", "abc"}, {"abc", 32767, "abc", "abc"},
+      {"abc", 0, "", ""},       {"abc", 1, "a", "c"},     {"abc", 2, "ab", "bc"},
+      {"abc", 3, "abc", "abc"}, {"abc", 4, "abc", "abc"}, {"abc", 32767, "abc", "abc"},
       {"", 0, "", ""},          {"", 1, "", ""},
   };
   for (const Row& r : rows) {
@@ -153,12 +149,9 @@ TEST(LeftmostRightmostTest, LongestText) {
 TEST(LeftmostRightmostTest, RejectNegativeCounts) {
   for (std::int16_t n : {std::int16_t{-1}, std::int16_t{-32768}}) {
     SCOPED_TRACE(::testing::Message() << "n = " << n);
-    EXPECT_TRUE(
-        Raises([&] { Leftmost("abc", n); }, Kind::kNegativeCount, "Leftmost"));
-    EXPECT_TRUE(Raises([&] { Rightmost("abc", n); }, Kind::kNegativeCount,
-                       "Rightmost"));
-    EXPECT_TRUE(
-        Raises([&] { Leftmost("", n); }, Kind::kNegativeCount, "Leftmost"));
+    EXPECT_TRUE(Raises([&] { Leftmost("abc", n); }, Kind::kNegativeCount, "Leftmost"));
+    EXPECT_TRUE(Raises([&] { Rightmost("abc", n); }, Kind::kNegativeCount, "Rightmost"));
+    EXPECT_TRUE(Raises([&] { Leftmost("", n); }, Kind::kNegativeCount, "Leftmost"));
   }
 }
 
@@ -171,14 +164,10 @@ TEST(TrimLeadingBlanksTest, RemovesOnlyBlanksAtTheStart) {
     std::string_view want;
   };
   const Row rows[] = {
-      {"", ""},
-      {"   ", ""},
-      {" 42", "42"},
-      {"  a b ", "a b "},
-      {"42  ", "42  "},
-      {"\t 4", "\t 4"},  // a tab is not a blank
-      {" \t4", "\t4"},
-      {std::string_view("\0 4", 3), std::string_view("\0 4", 3)},
+      {"", ""},         {"   ", ""},
+      {" 42", "42"},    {"  a b ", "a b "},
+      {"42  ", "42  "}, {"\t 4", "\t 4"},  // a tab is not a blank
+      {" \t4", "\t4"},  {std::string_view("\0 4", 3), std::string_view("\0 4", 3)},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(Show(r.t));
@@ -206,8 +195,7 @@ TEST(DecimalTextTest, EveryValueAgreesWithToString) {
     const std::string want = (v >= 0 ? " " : "") + std::to_string(v);
     const std::string got = DecimalText(static_cast<std::int16_t>(v));
     if (got != want) {
-      ADD_FAILURE() << "DecimalText(" << v << ") is " << Show(got)
-                    << ", expected " << Show(want);
+      ADD_FAILURE() << "DecimalText(" << v << ") is " << Show(got) << ", expected " << Show(want);
       break;
     }
   }
@@ -227,8 +215,7 @@ TEST(BlankTextTest, RejectsNegativeCounts) {
   // -32,768 is the count that m + 1 becomes in 16 bits for m = 32,767.
   for (std::int16_t n : {std::int16_t{-1}, std::int16_t{-32768}}) {
     SCOPED_TRACE(::testing::Message() << "BlankText(" << n << ")");
-    EXPECT_TRUE(
-        Raises([&] { BlankText(n); }, Kind::kNegativeCount, "BlankText"));
+    EXPECT_TRUE(Raises([&] { BlankText(n); }, Kind::kNegativeCount, "BlankText"));
   }
 }
 
@@ -252,8 +239,7 @@ TEST(RepeatCharTest, RejectsNegativeCountsAndCharactersThatAreNotOne) {
       {0, "", Kind::kBadPosition},
   };
   for (const auto& r : rows) {
-    SCOPED_TRACE(::testing::Message()
-                 << "RepeatChar(" << r.n << ", " << Show(r.ch) << ")");
+    SCOPED_TRACE(::testing::Message() << "RepeatChar(" << r.n << ", " << Show(r.ch) << ")");
     EXPECT_TRUE(Raises([&] { RepeatChar(r.n, r.ch); }, r.kind, "RepeatChar"));
   }
 }
@@ -274,8 +260,7 @@ TEST(ReplaceCharTest, ReplacesInPlaceAndKeepsTheLength) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(::testing::Message()
-                 << "ReplaceChar(" << Show(r.target) << ", " << r.pos << ", "
-                 << Show(r.ch) << ")");
+                 << "ReplaceChar(" << Show(r.target) << ", " << r.pos << ", " << Show(r.ch) << ")");
     std::string target = r.target;
     ReplaceChar(target, r.pos, r.ch);
     EXPECT_EQ(target, r.want);
@@ -300,11 +285,10 @@ TEST(ReplaceCharTest, RejectsBadPositionsAndLeavesTheTargetAlone) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(::testing::Message()
-                 << "ReplaceChar(" << Show(r.target) << ", " << r.pos << ", "
-                 << Show(r.ch) << ")");
+                 << "ReplaceChar(" << Show(r.target) << ", " << r.pos << ", " << Show(r.ch) << ")");
     std::string target = r.target;
-    EXPECT_TRUE(Raises([&] { ReplaceChar(target, r.pos, r.ch); },
-                       Kind::kBadPosition, "ReplaceChar"));
+    EXPECT_TRUE(
+        Raises([&] { ReplaceChar(target, r.pos, r.ch); }, Kind::kBadPosition, "ReplaceChar"));
     EXPECT_EQ(target, r.target);
   }
 }
@@ -317,8 +301,7 @@ TEST(ConcatTest, JoinsUpToTheLimit) {
   EXPECT_EQ(Concat("ab", ""), "ab");
   EXPECT_EQ(Concat("", "cd"), "cd");
   EXPECT_EQ(Concat("ab", "cd"), "abcd");
-  EXPECT_EQ(Concat("1", std::string(kMax - 1, '0')),
-            "1" + std::string(kMax - 1, '0'));
+  EXPECT_EQ(Concat("1", std::string(kMax - 1, '0')), "1" + std::string(kMax - 1, '0'));
   EXPECT_EQ(Concat(std::string(16383, 'a'), std::string(16384, 'b')),
             std::string(16383, 'a') + std::string(16384, 'b'));
 }
@@ -330,9 +313,8 @@ TEST(ConcatTest, RejectsResultsOverTheLimit) {
   } rows[] = {{kMax, 1}, {1, kMax}, {16384, 16384}, {kMax, kMax}};
   for (const auto& r : rows) {
     SCOPED_TRACE(::testing::Message() << "lengths " << r.la << " + " << r.lb);
-    EXPECT_TRUE(
-        Raises([&] { Concat(std::string(r.la, 'a'), std::string(r.lb, 'b')); },
-               Kind::kTooLong, "Concat"));
+    EXPECT_TRUE(Raises([&] { Concat(std::string(r.la, 'a'), std::string(r.lb, 'b')); },
+                       Kind::kTooLong, "Concat"));
   }
 }
 
@@ -380,8 +362,7 @@ TEST(TextServicesTest, RejectTextsOverTheLimit) {
       {"Leftmost", [&] { Leftmost(big, 1); }},
       {"Rightmost", [&] { Rightmost(big, 1); }},
       {"TrimLeadingBlanks", [&] { TrimLeadingBlanks(big); }},
-      {"TrimLeadingBlanks",
-       [&] { TrimLeadingBlanks(std::string(kMax + 1, ' ')); }},
+      {"TrimLeadingBlanks", [&] { TrimLeadingBlanks(std::string(kMax + 1, ' ')); }},
       {"DigitValue", [&] { DigitValue(big); }},
       {"RepeatChar", [&] { RepeatChar(1, big); }},
       {"ReplaceChar",
