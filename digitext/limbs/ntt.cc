@@ -2,6 +2,7 @@
 #include "digitext/limbs/ntt.h"
 
 #include <cassert>
+#include <memory>
 
 namespace digitext::limbs::ntt {
 namespace {
@@ -127,7 +128,9 @@ void Crt(Limb* out, [[maybe_unused]] std::size_t total, U32* const x[kPrimeCount
 }  // namespace
 
 const Tables& GetTables() {
-  static const Tables* const tables = BuildTables();
+  // Built on first use, once, however many threads ask (a function-local
+  // static), and freed at exit.
+  static const std::unique_ptr<const Tables> tables(BuildTables());
   return *tables;
 }
 
