@@ -40,10 +40,10 @@
 #include <cstring>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "digitext/arithmetic/arithmetic.h"
 
 #if defined(DIGITEXT_BENCH_REFERENCE)
@@ -71,22 +71,11 @@ struct Options {
   std::abort();
 }
 
-// ---- Operands (as in digitext_benchmark.cc) ------------------------------------
+// ---- Operands (those of digitext_benchmark.cc, from bench_support.h) ------------
 
-std::string RandomDigits(std::int64_t n, int first_lo, int first_hi, std::uint64_t seed) {
-  std::mt19937_64 rng(seed * 1000003u + static_cast<std::uint64_t>(n));
-  std::string t(static_cast<std::size_t>(n), '0');
-  for (char& c : t) c = static_cast<char>('0' + rng() % 10);
-  if (n > 0) {
-    const auto span = static_cast<std::uint64_t>(first_hi - first_lo + 1);
-    t[0] = static_cast<char>('0' + first_lo + static_cast<int>(rng() % span));
-  }
-  return t;
-}
-
-std::string Canonical(std::int64_t n, std::uint64_t seed) { return RandomDigits(n, 1, 9, seed); }
-std::string High(std::int64_t n, std::uint64_t seed) { return RandomDigits(n, 5, 9, seed); }
-std::string Low(std::int64_t n, std::uint64_t seed) { return RandomDigits(n, 1, 4, seed); }
+using digitext::bench::Canonical;
+using digitext::bench::High;
+using digitext::bench::Low;
 
 // 32766 -> "32,766".
 std::string Grouped(std::int64_t v) {

@@ -29,33 +29,16 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <random>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "digitext/arithmetic/arithmetic.h"
 
 namespace {
 
-// n random digits from a fixed seed; the first drawn from first_lo..first_hi
-// (a range of "1".."9" keeps the text without zeros in front). The engine's
-// output, not a distribution, picks the digits, so every platform draws the
-// same texts.
-std::string RandomDigits(std::int64_t n, int first_lo, int first_hi, std::uint64_t seed) {
-  std::mt19937_64 rng(seed * 1000003u + static_cast<std::uint64_t>(n));
-  std::string t(static_cast<std::size_t>(n), '0');
-  for (char& c : t) c = static_cast<char>('0' + rng() % 10);
-  if (n > 0) {
-    const auto span = static_cast<std::uint64_t>(first_hi - first_lo + 1);
-    t[0] = static_cast<char>('0' + first_lo + static_cast<int>(rng() % span));
-  }
-  return t;
-}
-
-std::string Canonical(std::int64_t n, std::uint64_t seed) { return RandomDigits(n, 1, 9, seed); }
-// Operand pairs where the first must be the greater value: a leading digit
-// of 5..9 against one of 1..4.
-std::string High(std::int64_t n, std::uint64_t seed) { return RandomDigits(n, 5, 9, seed); }
-std::string Low(std::int64_t n, std::uint64_t seed) { return RandomDigits(n, 1, 4, seed); }
+using digitext::bench::Canonical;
+using digitext::bench::High;
+using digitext::bench::Low;
 
 std::int16_t Count(std::int64_t n) { return static_cast<std::int16_t>(n); }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "digitext/limbs/divide.h"
 #include "digitext/limbs/kernels.h"
 #include "digitext/limbs/limbs.h"
@@ -27,15 +28,9 @@
 namespace digitext::limbs {
 namespace {
 
-Natural RandomNumber(std::size_t n, std::uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  std::uniform_int_distribution<Limb> limb(0, kBase - 1);
-  Natural x(n);
-  for (Limb& v : x) v = limb(rng);
-  if (n > 0 && x[n - 1] == 0) x[n - 1] = 1;
-  return x;
-}
+using bench::RandomLimbs;
 
+// n random digits from seed, the first a "7".
 std::string RandomDigits(std::size_t n, std::uint64_t seed) {
   std::mt19937_64 rng(seed);
   std::string s(n, '0');
@@ -51,7 +46,8 @@ std::size_t Arg(const benchmark::State& state, std::size_t i) {
 // ---- one- and two-limb divisors --------------------------------------------------
 
 // The plain loop DivRemWord uses below kDivPairsThreshold: one hardware
-// division per limb.
+// division per limb. Copied on purpose: DivRemWord runs it only below the
+// threshold, and here it is timed at every size to find that threshold.
 Limb WordByHardware(Limb* q, const Limb* a, std::size_t n, Limb w) {
   DoubleLimb r = 0;
   for (std::size_t i = n; i-- > 0;) {
@@ -68,7 +64,7 @@ void WordSizes(benchmark::internal::Benchmark* b) {
 
 void BM_WordByHardware(benchmark::State& state) {
   const std::size_t n = Arg(state, 0);
-  const Natural a = RandomNumber(n, 1);
+  const Natural a = RandomLimbs(n, 1);
   Natural q(n);
   Limb w = 987'654'321;
   benchmark::DoNotOptimize(w);  // not a constant the compiler could divide by
@@ -81,7 +77,7 @@ BENCHMARK(BM_WordByHardware)->Apply(WordSizes);
 
 void BM_DivRemWord(benchmark::State& state) {
   const std::size_t n = Arg(state, 0);
-  const Natural a = RandomNumber(n, 1);
+  const Natural a = RandomLimbs(n, 1);
   Natural q(n);
   Limb w = 987'654'321;
   benchmark::DoNotOptimize(w);
@@ -97,7 +93,7 @@ void BM_DivRemTwoLimbs(benchmark::State& state) {
   const std::size_t n = Arg(state, 0);
   DoubleLimb d = state.range(1) == 10 ? 9'876'543'210ULL : 987'654'321'987'654'321ULL;
   benchmark::DoNotOptimize(d);
-  const Natural a = RandomNumber(n, 1);
+  const Natural a = RandomLimbs(n, 1);
   Natural q(n);
   for (auto _ : state) {
     benchmark::DoNotOptimize(DivRemTwoLimbs(q.data(), a.data(), n, d));
@@ -111,7 +107,7 @@ BENCHMARK(BM_DivRemTwoLimbs)->ArgsProduct({{2, 8, 100, 3641}, {10, 18}});
 // A scaled division problem: v of nb limbs with top limb >= kBase / 2, u of
 // nb + nq limbs whose top nb limbs are below v.
 struct Problem {
-  Problem(std::size_t nb, std::size_t nq) : v(RandomNumber(nb, 2)), u(RandomNumber(nb + nq, 1)) {
+  Problem(std::size_t nb, std::size_t nq) : v(RandomLimbs(nb, 2)), u(RandomLimbs(nb + nq, 1)) {
     v[nb - 1] = kBase / 2 + v[nb - 1] / 2;
     u[nb + nq - 1] = v[nb - 1] - 1;
   }
@@ -164,7 +160,7 @@ BENCHMARK(BM_ShapeNewton)->Apply(Shapes);
 // B^(2n) - 1 - B^n A by A.
 void BM_ReciprocalByLongDivision(benchmark::State& state) {
   const std::size_t n = Arg(state, 0);
-  Natural a = RandomNumber(n, 2);
+  Natural a = RandomLimbs(n, 2);
   a[n - 1] = kBase / 2 + a[n - 1] / 2;
   Natural u(2 * n);
   Natural x(n);
@@ -185,7 +181,7 @@ BENCHMARK(BM_ReciprocalByLongDivision)->Apply(ReciprocalSizes);
 
 void BM_Reciprocal(benchmark::State& state) {
   const std::size_t n = Arg(state, 0);
-  Natural a = RandomNumber(n, 2);
+  Natural a = RandomLimbs(n, 2);
   a[n - 1] = kBase / 2 + a[n - 1] / 2;
   Natural x(n);
   for (auto _ : state) {
@@ -198,8 +194,8 @@ BENCHMARK(BM_Reciprocal)->Apply(ReciprocalSizes);
 
 void BM_Multiply(benchmark::State& state) {
   const std::size_t n = Arg(state, 0);
-  const Natural a = RandomNumber(n, 1);
-  const Natural b = RandomNumber(n, 2);
+  const Natural a = RandomLimbs(n, 1);
+  const Natural b = RandomLimbs(n, 2);
   Natural out(2 * n);
   for (auto _ : state) {
     Multiply(a.data(), n, b.data(), n, out.data());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "digitext/limbs/limbs.h"
 #include "digitext/limbs/multiply.h"
 #include "digitext/limbs/multiply_algorithms.h"
@@ -20,14 +21,7 @@
 namespace digitext::limbs {
 namespace {
 
-Natural RandomOperand(std::size_t n, std::uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  std::uniform_int_distribution<Limb> limb(0, kBase - 1);
-  Natural x(n);
-  for (Limb& v : x) v = limb(rng);
-  if (n > 0 && x[n - 1] == 0) x[n - 1] = 1;
-  return x;
-}
+using bench::RandomLimbs;
 
 // The report sizes, and K-1, K, K+1 around each threshold and its doubles.
 void BalancedSizes(benchmark::internal::Benchmark* b) {
@@ -47,8 +41,8 @@ void BalancedSizes(benchmark::internal::Benchmark* b) {
 
 template <class F>
 void Time(benchmark::State& state, std::size_t na, std::size_t nb, std::size_t itch, F f) {
-  const Natural a = RandomOperand(na, 1);
-  const Natural b = RandomOperand(nb, 2);
+  const Natural a = RandomLimbs(na, 1);
+  const Natural b = RandomLimbs(nb, 2);
   std::vector<Limb> out(na + nb);
   std::vector<Limb> scratch(itch + 1);
   for (auto _ : state) {
@@ -100,7 +94,7 @@ BENCHMARK(BM_Multiply)->Apply(BalancedSizes);
 template <class F>
 void TimeSquare(benchmark::State& state, std::size_t itch, F f) {
   const std::size_t n = Size(state);
-  const Natural a = RandomOperand(n, 1);
+  const Natural a = RandomLimbs(n, 1);
   std::vector<Limb> out(2 * n);
   std::vector<Limb> scratch(itch + 1);
   for (auto _ : state) {

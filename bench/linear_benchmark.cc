@@ -19,24 +19,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <random>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "digitext/arithmetic/arithmetic.h"
 
 namespace {
 
-// n random digits from a fixed seed, the first from first_lo to first_hi.
-std::string RandomDigits(std::int64_t n, int first_lo, int first_hi, std::uint64_t seed) {
-  std::mt19937_64 rng(seed * 1000003u + static_cast<std::uint64_t>(n));
-  std::string t(static_cast<std::size_t>(n), '0');
-  for (char& c : t) c = static_cast<char>('0' + rng() % 10);
-  if (n > 0) {
-    const auto span = static_cast<std::uint64_t>(first_hi - first_lo + 1);
-    t[0] = static_cast<char>('0' + first_lo + static_cast<int>(rng() % span));
-  }
-  return t;
-}
+using digitext::bench::RandomDigits;
 
 std::size_t Size(std::int64_t n) { return static_cast<std::size_t>(n); }
 

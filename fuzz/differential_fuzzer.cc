@@ -26,8 +26,9 @@
 
 #include "digitext/arithmetic/arithmetic.h"
 #include "fuzz/fuzz_input.h"
-#include "fuzz/outcome.h"
+#include "fuzz/report.h"
 #include "fuzz/texts.h"
+#include "reference/outcome.h"
 #include "reference/reference.h"
 
 namespace digitext::fuzz {

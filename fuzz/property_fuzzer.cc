@@ -22,8 +22,9 @@
 
 #include "digitext/arithmetic/arithmetic.h"
 #include "fuzz/fuzz_input.h"
-#include "fuzz/outcome.h"
+#include "fuzz/report.h"
 #include "fuzz/texts.h"
+#include "reference/outcome.h"
 
 namespace digitext::fuzz {
 namespace {

@@ -21,6 +21,7 @@
 
 #include "digitext/arithmetic/arithmetic.h"
 #include "digitext/testing/test_support.h"
+#include "reference/outcome.h"
 #include "reference/reference.h"
 
 namespace digitext {
@@ -28,35 +29,9 @@ namespace {
 
 using namespace digitext::testing;
 
-// What a call gave: its text, or the kind of the TextError it raised.
-struct Outcome {
-  bool raised = false;
-  TextError::Kind kind = TextError::Kind::kTooLong;
-  std::string text;
-
-  bool operator==(const Outcome& o) const {
-    return raised == o.raised && (raised ? kind == o.kind : text == o.text);
-  }
-};
-
+// An outcome as a failure message shows it.
 std::string Describe(const Outcome& o) {
   return o.raised ? std::string("TextError ") + KindName(o.kind) : Show(o.text);
-}
-
-template <typename F>
-Outcome Run(F f) {
-  Outcome o;
-  try {
-    if constexpr (std::is_same_v<decltype(f()), std::string>) {
-      o.text = f();
-    } else {
-      o.text = std::to_string(f());
-    }
-  } catch (const TextError& e) {
-    o.raised = true;
-    o.kind = e.kind();
-  }
-  return o;
 }
 
 using Binary = std::function<Outcome(std::string_view, std::string_view)>;

@@ -61,7 +61,10 @@ std::string DivideValues(std::string_view a, std::string_view b) {
     if (IsZero(remainder)) remainder = "";
   }
   // Both tests are made on every round, the length first.
-  while ((TextLength(quotient) > 1) & TextEqual(Leftmost(quotient, 1), "0")) {
+  for (;;) {
+    const bool more_than_one = TextLength(quotient) > 1;
+    const bool zero_in_front = TextEqual(Leftmost(quotient, 1), "0");
+    if (!(more_than_one && zero_in_front)) break;
     quotient = Rightmost(quotient, static_cast<std::int16_t>(TextLength(quotient) - 1));
   }
   return quotient;

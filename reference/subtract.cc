@@ -36,7 +36,10 @@ std::string SubtractColumns(std::string_view a, std::string_view b) {
 
   std::string result = TrimLeadingBlanks(buffer);
   // Both tests are made on every round, the equality first.
-  while (TextEqual(Leftmost(result, 1), "0") & (TextLength(result) > 1)) {
+  for (;;) {
+    const bool zero_in_front = TextEqual(Leftmost(result, 1), "0");
+    const bool more_than_one = TextLength(result) > 1;
+    if (!(zero_in_front && more_than_one)) break;
     result = Rightmost(result, static_cast<std::int16_t>(TextLength(result) - 1));
   }
   return result;

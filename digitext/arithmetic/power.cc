@@ -154,8 +154,8 @@ class LimbValues {
 
   // storage: StorageFor(bound) limbs, bound the most limbs any running value
   // can need. Starts from the product "1" and the base.
-  LimbValues(std::string_view base_value, std::size_t base_width, std::size_t bound, Limb* storage)
-      : capacity_(2 * bound) {
+  LimbValues(std::string_view base_value, std::size_t base_width, std::size_t bound,
+             Limb* storage) {
     Place(storage, bound);
     product_.p[0] = 1;
     product_ = {product_.p, 1, 1};
@@ -163,7 +163,7 @@ class LimbValues {
   }
 
   // Goes on from where machine integers stopped.
-  LimbValues(const MachineValues& from, std::size_t bound, Limb* storage) : capacity_(2 * bound) {
+  LimbValues(const MachineValues& from, std::size_t bound, Limb* storage) {
     Place(storage, bound);
     product_ = FromMachine(from.product(), product_.p);
     square_ = FromMachine(from.square(), square_.p);
@@ -222,7 +222,6 @@ class LimbValues {
     return {spare_, n, ProductWidth("Power", wa, wb, limbs::DigitCount(spare_, n))};
   }
 
-  std::size_t capacity_;
   Span product_{};
   Span square_{};
   Limb* spare_ = nullptr;

@@ -24,62 +24,28 @@
 
 #include "digitext/limbs/kernels.h"
 #include "digitext/limbs/limbs.h"
+#include "digitext/limbs/limbs_test_support.h"
 #include "digitext/limbs/multiply.h"
 #include "digitext/limbs/thresholds.h"
 
 namespace digitext::limbs {
 namespace {
 
-using Sizes = std::vector<std::size_t>;
-
 constexpr std::uint64_t kSeed = 20240612;
 constexpr Limb kMax = kBase - 1;
-constexpr Limb kGuard = 0xDEADBEEF;  // not a limb value: above kBase
 constexpr std::size_t kGuardLimbs = 2;
 
 // ---- operands -------------------------------------------------------------------
-
-enum class Fill { kRandom, kMaximal, kSparse, kTopHalf };
-
-const char* FillName(Fill f) {
-  switch (f) {
-    case Fill::kRandom:
-      return "random";
-    case Fill::kMaximal:
-      return "maximal";
-    case Fill::kSparse:
-      return "sparse";
-    case Fill::kTopHalf:
-      return "top-half";
-  }
-  return "?";
-}
 
 constexpr Fill kFills[] = {Fill::kRandom, Fill::kMaximal, Fill::kSparse, Fill::kTopHalf};
 
 // A normalized number of n limbs. kTopHalf gives a top limb of exactly
 // kBase / 2 over random limbs; kSparse mixes zeros, kMax and random limbs.
+// A zero top limb is drawn again until it is not.
 Natural MakeNumber(std::size_t n, Fill fill, std::mt19937_64& rng) {
+  Natural x = MakeOperand(n, fill, rng);
   std::uniform_int_distribution<Limb> limb(0, kMax);
-  Natural x(n);
-  for (Limb& l : x) {
-    switch (fill) {
-      case Fill::kRandom:
-      case Fill::kTopHalf:
-        l = limb(rng);
-        break;
-      case Fill::kMaximal:
-        l = kMax;
-        break;
-      case Fill::kSparse: {
-        const auto r = rng() % 4;
-        l = r == 0 ? kMax : r == 1 ? limb(rng) : 0;
-        break;
-      }
-    }
-  }
   if (n > 0) {
-    if (fill == Fill::kTopHalf) x[n - 1] = kBase / 2;
     while (x[n - 1] == 0) x[n - 1] = limb(rng);
   }
   return x;

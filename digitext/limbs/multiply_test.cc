@@ -15,6 +15,7 @@
 
 #include "digitext/limbs/kernels.h"
 #include "digitext/limbs/limbs.h"
+#include "digitext/limbs/limbs_test_support.h"
 #include "digitext/limbs/multiply.h"
 #include "digitext/limbs/multiply_algorithms.h"
 #include "digitext/limbs/ntt.h"
@@ -23,58 +24,8 @@
 namespace digitext::limbs {
 namespace {
 
-using Sizes = std::vector<std::size_t>;
-
 constexpr std::uint64_t kSeed = 20240611;
-constexpr Limb kGuard = 0xDEADBEEF;  // not a limb value: above kBase
 constexpr std::size_t kGuardLimbs = 4;
-
-// ---- operands -----------------------------------------------------------------
-
-enum class Fill { kRandom, kMaximal, kSparse, kZero, kTopOnly };
-
-const char* FillName(Fill f) {
-  switch (f) {
-    case Fill::kRandom:
-      return "random";
-    case Fill::kMaximal:
-      return "maximal";
-    case Fill::kSparse:
-      return "sparse";
-    case Fill::kZero:
-      return "zero";
-    case Fill::kTopOnly:
-      return "top-only";
-  }
-  return "?";
-}
-
-Natural MakeOperand(std::size_t n, Fill fill, std::mt19937_64& rng) {
-  Natural x(n);
-  std::uniform_int_distribution<Limb> limb(0, kBase - 1);
-  for (std::size_t i = 0; i < n; ++i) {
-    switch (fill) {
-      case Fill::kRandom:
-        x[i] = limb(rng);
-        break;
-      case Fill::kMaximal:
-        x[i] = kBase - 1;
-        break;
-      case Fill::kSparse: {
-        const auto r = rng() % 4;
-        x[i] = r == 0 ? kBase - 1 : r == 1 ? limb(rng) : 0;
-        break;
-      }
-      case Fill::kZero:
-        x[i] = 0;
-        break;
-      case Fill::kTopOnly:
-        x[i] = i + 1 == n ? kBase - 1 : 0;
-        break;
-    }
-  }
-  return x;
-}
 
 // ---- the plain reference --------------------------------------------------------
 

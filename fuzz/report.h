@@ -1,49 +1,21 @@
-// What a call gave, its text or the kind of TextError it raised, and how the
-// fuzzers print it when they stop on a fault.
-#ifndef DIGITEXT_FUZZ_OUTCOME_H_
-#define DIGITEXT_FUZZ_OUTCOME_H_
+// How the fuzzers report a fault: a text or a call's outcome as it prints,
+// and the stop that makes libFuzzer save the input.
+#ifndef DIGITEXT_FUZZ_REPORT_H_
+#define DIGITEXT_FUZZ_REPORT_H_
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "digitext/text/text.h"
+#include "reference/outcome.h"
 
 namespace digitext::fuzz {
 
-struct Outcome {
-  bool raised = false;
-  TextError::Kind kind = TextError::Kind::kTooLong;
-  std::string text;  // the result; a number's decimal form for the tests
-
-  bool Raised(TextError::Kind k) const { return raised && kind == k; }
-
-  // Same text, or a TextError of the same kind.
-  bool operator==(const Outcome& o) const {
-    return raised == o.raised && (raised ? kind == o.kind : text == o.text);
-  }
-  bool operator!=(const Outcome& o) const { return !(*this == o); }
-};
-
-// Runs f, catching only TextError: anything else thrown is a fault the
-// fuzzer reports as an uncaught exception.
-template <typename F>
-Outcome Run(F f) {
-  Outcome o;
-  try {
-    if constexpr (std::is_same_v<decltype(f()), std::string>) {
-      o.text = f();
-    } else {
-      o.text = std::to_string(f());
-    }
-  } catch (const TextError& e) {
-    o.raised = true;
-    o.kind = e.kind();
-  }
-  return o;
-}
+// A call's outcome and how to run a call into one, as the tests have them.
+using testing::Outcome;
+using testing::Run;
 
 // A text as it prints in a report: short ones whole, long ones by their
 // ends and length, with bytes other than printable ASCII escaped.
@@ -67,6 +39,7 @@ inline std::string Show(std::string_view t) {
          " chars, ending \"" + escape(t.substr(t.size() - 16)) + "\")";
 }
 
+// An outcome as it prints: the error's kind, or the text.
 inline std::string Describe(const Outcome& o) {
   return o.raised ? std::string("TextError ") + KindName(o.kind) : Show(o.text);
 }
@@ -81,4 +54,4 @@ inline std::string Describe(const Outcome& o) {
 
 }  // namespace digitext::fuzz
 
-#endif  // DIGITEXT_FUZZ_OUTCOME_H_
+#endif  // DIGITEXT_FUZZ_REPORT_H_

@@ -1,0 +1,50 @@
+// What a call gave, its text or the kind of the TextError it raised, and
+// how to run a call into one: the common ground on which the differential
+// tests and the fuzzers compare a public routine with the reference model
+// or with another routine. Test-only: the library never includes it.
+#ifndef DIGITEXT_REFERENCE_OUTCOME_H_
+#define DIGITEXT_REFERENCE_OUTCOME_H_
+
+#include <string>
+#include <type_traits>
+
+#include "digitext/text/text.h"
+
+namespace digitext::testing {
+
+// A call's text, or the kind of the TextError it raised.
+struct Outcome {
+  bool raised = false;
+  TextError::Kind kind = TextError::Kind::kTooLong;
+  std::string text;  // the result; a number's decimal form for the tests
+
+  bool Raised(TextError::Kind k) const { return raised && kind == k; }
+
+  // Same text, or a TextError of the same kind.
+  bool operator==(const Outcome& o) const {
+    return raised == o.raised && (raised ? kind == o.kind : text == o.text);
+  }
+  bool operator!=(const Outcome& o) const { return !(*this == o); }
+};
+
+// Runs f, catching only TextError: anything else thrown goes on to the
+// caller (for a fuzzer, a fault it reports as an uncaught exception).
+template <typename F>
+Outcome Run(F f) {
+  Outcome o;
+  try {
+    if constexpr (std::is_same_v<decltype(f()), std::string>) {
+      o.text = f();
+    } else {
+      o.text = std::to_string(f());
+    }
+  } catch (const TextError& e) {
+    o.raised = true;
+    o.kind = e.kind();
+  }
+  return o;
+}
+
+}  // namespace digitext::testing
+
+#endif  // DIGITEXT_REFERENCE_OUTCOME_H_
