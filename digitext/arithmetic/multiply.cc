@@ -32,11 +32,22 @@ std::size_t ProductWidth(const char* routine, std::size_t wa, std::size_t wb, st
   return width;
 }
 
+void RefuseWideProduct(const char* routine, std::size_t wa, std::size_t wb) {
+  if (wa + wb - 1 > static_cast<std::size_t>(kMaxTextLength)) {
+    throw TextError(TextError::Kind::kTooLong,
+                    std::string(routine) + ": the product needs at least " +
+                        GroupedNumber(wa + wb - 1) + " characters; the longest text is 32,767");
+  }
+}
+
 DigitString Multiply(std::string_view a, std::string_view b) {
   CheckOperands("Multiply", a, b);
   const std::string_view x = WithoutLeadingZeros(a);
   const std::string_view y = WithoutLeadingZeros(b);
   if (x.empty() || y.empty() || x == "0" || y == "0") return "0";
+  // A nonzero product is at least la + lb - 1 characters wide: refuse one
+  // that cannot fit before working it out.
+  RefuseWideProduct("Multiply", a.size(), b.size());
 
   const std::size_t nx = limbs::LimbsFor(x.size());
   const std::size_t ny = limbs::LimbsFor(y.size());

@@ -177,6 +177,7 @@ class LimbValues {
       product_.width = square_.width;
       return true;
     }
+    RefuseWideProduct("Power", product_.width, square_.width);
     limbs::Multiply(product_.p, product_.n, square_.p, square_.n, spare_);
     Span next = Finish(product_.n + square_.n, product_.width, square_.width);
     spare_ = product_.p;
@@ -185,6 +186,7 @@ class LimbValues {
   }
 
   bool SquareTheSquare() {
+    RefuseWideProduct("Power", square_.width, square_.width);
     limbs::Square(square_.p, square_.n, spare_);
     Span next = Finish(2 * square_.n, square_.width, square_.width);
     spare_ = square_.p;

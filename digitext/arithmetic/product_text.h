@@ -12,6 +12,11 @@ namespace digitext {
 // Throws kTooLong, naming routine, when that passes 32,767.
 std::size_t ProductWidth(const char* routine, std::size_t wa, std::size_t wb, std::size_t digits);
 
+// Throws kTooLong, before any multiplying, when even the narrowest text of
+// a nonzero product of operands wa and wb characters wide, wa + wb - 1,
+// passes 32,767.
+void RefuseWideProduct(const char* routine, std::size_t wa, std::size_t wb);
+
 }  // namespace digitext
 
 #endif  // DIGITEXT_ARITHMETIC_PRODUCT_TEXT_H_
