@@ -69,6 +69,19 @@ void MultiplyChunked(const Limb* a, std::size_t na, const Limb* b, std::size_t n
   }
 }
 
+// Zero limbs at the top cost time below: drops them (the product's top limbs
+// are zero, written here), and puts the longer operand first.
+void PrepareOperands(const Limb*& a, std::size_t& na, const Limb*& b, std::size_t& nb, Limb* out) {
+  const std::size_t total = na + nb;
+  na = NormalizedLength(a, na);
+  nb = NormalizedLength(b, nb);
+  std::fill(out + na + nb, out + total, 0);
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+}
+
 }  // namespace
 
 std::size_t SplitMultiplyItch(std::size_t n) {
@@ -79,15 +92,7 @@ std::size_t SplitMultiplyItch(std::size_t n) {
 
 void MultiplyWithScratch(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
                          Limb* scratch) {
-  // Zero limbs at the top cost time below; the product's top limbs are zero.
-  const std::size_t total = na + nb;
-  na = NormalizedLength(a, na);
-  nb = NormalizedLength(b, nb);
-  std::fill(out + na + nb, out + total, 0);
-  if (na < nb) {
-    std::swap(a, b);
-    std::swap(na, nb);
-  }
+  PrepareOperands(a, na, b, nb, out);
   if (nb < kKaratsubaThreshold) {
     MultiplyBasecase(a, na, b, nb, out);
   } else if (nb <= (na + 1) / 2) {
@@ -117,14 +122,7 @@ void Multiply(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb
     Square(a, na, out);
     return;
   }
-  const std::size_t total = na + nb;
-  na = NormalizedLength(a, na);
-  nb = NormalizedLength(b, nb);
-  std::fill(out + na + nb, out + total, 0);
-  if (na < nb) {
-    std::swap(a, b);
-    std::swap(na, nb);
-  }
+  PrepareOperands(a, na, b, nb, out);
   if (nb >= (na >= 2 * nb ? kNttUnbalancedThreshold : kNttThreshold) && nb <= kNttMaxLength / 2) {
     Scratch scratch(MultiplyNttItch(na, nb));
     MultiplyNtt(a, na, b, nb, out, scratch.data());
