@@ -1,6 +1,7 @@
 // Tests of the text services and of TextError.
 
 #include "digitext/text/text.h"
+#include "digitext/version.h"
 
 #include <gtest/gtest.h>
 
@@ -382,6 +383,20 @@ TEST(TextServicesTest, RejectTextsOverTheLimit) {
     SCOPED_TRACE(r.name);
     EXPECT_TRUE(Raises(r.call, Kind::kTooLong, r.name));
   }
+}
+
+}  // namespace
+}  // namespace digitext
+
+namespace digitext {
+namespace {
+
+TEST(VersionTest, HeaderGivesTheProjectVersion) {
+  static_assert(
+      DIGITEXT_VERSION_MAJOR == 1 && DIGITEXT_VERSION_MINOR == 0 && DIGITEXT_VERSION_PATCH == 0,
+      "version.h and the project version agree");
+  EXPECT_STREQ(DIGITEXT_VERSION_STRING, "1.0.0");
+  EXPECT_EQ(DIGITEXT_VERSION, 10000);
 }
 
 }  // namespace
