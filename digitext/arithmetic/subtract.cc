@@ -7,26 +7,16 @@
 #include <string>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/arithmetic/values.h"
 #include "digitext/text/diagnostics.h"
 #include "digitext/text/scan.h"
 
 namespace digitext {
-namespace {
-
-// The value of a digit text written without zeros in front: "007" -> "7",
-// "000" -> "0", "" -> "".
-std::string_view Value(std::string_view t) {
-  const std::size_t first = scan::FirstNotEqual(t.data(), t.size(), '0');
-  if (first == t.size()) return t.empty() ? t : t.substr(t.size() - 1);
-  return t.substr(first);
-}
-
-}  // namespace
 
 DigitString Subtract(std::string_view a, std::string_view b) {
   CheckOperands("Subtract", a, b);
-  const std::string_view x = Value(a);
-  const std::string_view y = Value(b);
+  const std::string_view x = WithoutLeadingZeros(a);
+  const std::string_view y = WithoutLeadingZeros(b);
   const std::size_t n = x.size();
   if (y.size() > n) return "0";
   const std::size_t ahead = n - y.size();  // the columns of x alone
