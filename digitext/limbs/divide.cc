@@ -236,15 +236,6 @@ Limb SubMulRow(Limb* u, const Limb* v, std::size_t n, Limb qhat) {
   return static_cast<Limb>(c_up) + borrow;
 }
 
-// -1, 0 or 1 as a[0..n) is below, equal to or above b[0..n), leading zeros
-// allowed.
-int CompareN(const Limb* a, const Limb* b, std::size_t n) {
-  for (std::size_t i = n; i-- > 0;) {
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
 Limb DivRemWord(Limb* q, const Limb* a, std::size_t n, Limb w) {
