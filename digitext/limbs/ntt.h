@@ -47,7 +47,8 @@ struct PrimeTables {
   U32 root_shoup[kNttMaxLength];
 };
 
-// Built on first use, once and thread-safely; never changed after.
+// Built on first use, once and thread-safely; never changed after and never
+// freed (calls made while the program exits still find them).
 struct Tables {
   PrimeTables prime[kPrimeCount];
 };
