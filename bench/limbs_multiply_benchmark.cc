@@ -131,6 +131,27 @@ void BM_Square(benchmark::State& state) {
 }
 BENCHMARK(BM_Square)->Apply(BalancedSizes);
 
+// The wrap-around product modulo B^n - 1 of two operands of n limbs: one
+// cyclic transform of n points against the whole product folded.
+void BM_WrappedNtt(benchmark::State& state) {
+  const std::size_t n = Size(state);
+  Time(state, n, n, MultiplyWrappedNttItch(n),
+       [](const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out, Limb* scratch) {
+         MultiplyWrappedNtt(a, na, b, nb, na, out, scratch);
+       });
+}
+BENCHMARK(BM_WrappedNtt)->RangeMultiplier(2)->Range(64, 8192);
+
+void BM_WrappedFolded(benchmark::State& state) {
+  const std::size_t n = Size(state);
+  Time(state, n, n, 0,
+       [](const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out, Limb*) {
+         Multiply(a, na, b, nb, out);
+         ReduceWrapped(out, na + nb, na, out);
+       });
+}
+BENCHMARK(BM_WrappedFolded)->RangeMultiplier(2)->Range(64, 8192);
+
 // Unbalanced shapes through the dispatcher: the longer operand is chunked.
 void BM_MultiplyUnbalanced(benchmark::State& state) {
   const auto na = static_cast<std::size_t>(state.range(0));

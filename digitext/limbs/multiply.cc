@@ -150,6 +150,56 @@ void Square(const Limb* a, std::size_t n, Limb* out) {
   }
 }
 
+void ReduceWrapped(const Limb* t, std::size_t total, std::size_t n, Limb* out) {
+  assert(n >= 1 && total <= 2 * n);
+  // t = high B^n + low = high + low modulo B^n - 1, and high + low <= 2 B^n - 2,
+  // so the carry out of the sum, brought in again at the bottom, stops there.
+  const std::size_t low = std::min(total, n);
+  if (out != t) std::copy(t, t + low, out);
+  std::fill(out + low, out + n, 0);
+  if (total > n) {
+    const Limb carry = Add(out, out, n, t + n, total - n);
+    [[maybe_unused]] const Limb spill = AddWord(out, n, carry);
+    assert(spill == 0);
+  }
+  // B^n - 1 (every limb kBase - 1) is zero.
+  if (std::all_of(out, out + n, [](Limb x) { return x == kBase - 1; })) std::fill(out, out + n, 0);
+}
+
+std::size_t WrappedProductLength(std::size_t n) {
+  if (n < kWrappedNttThreshold || n > kNttMaxLength) return n;
+  std::size_t m = 1;
+  while (m < n) m *= 2;
+  return m;
+}
+
+void MultiplyWrapped(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, std::size_t n,
+                     Limb* out) {
+  assert(n >= 1 && na <= n && nb <= n);
+  const bool square = a == b && na == nb;
+  na = NormalizedLength(a, na);
+  nb = NormalizedLength(b, nb);
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  if (nb == 0) {
+    std::fill(out, out + n, 0);
+  } else if (n >= kWrappedNttThreshold && WrappedProductLength(n) == n) {
+    Scratch scratch(MultiplyWrappedNttItch(n));
+    MultiplyWrappedNtt(a, na, square ? a : b, square ? na : nb, n, out, scratch.data());
+  } else {
+    // The whole product, folded.
+    Natural product(na + nb);
+    if (square) {
+      Square(a, na, product.data());
+    } else {
+      Multiply(a, na, b, nb, product.data());
+    }
+    ReduceWrapped(product.data(), na + nb, n, out);
+  }
+}
+
 Natural Multiply(const Natural& a, const Natural& b) {
   Natural out(a.size() + b.size());
   Multiply(a.data(), a.size(), b.data(), b.size(), out.data());

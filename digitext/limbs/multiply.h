@@ -29,6 +29,29 @@ void Square(const Limb* a, std::size_t n, Limb* out);
 // The normalized square.
 Natural Square(const Natural& a);
 
+// ---- Wrap-around products ----------------------------------------------------
+//
+// Modulo B^n - 1 (B = kBase) the limbs of a product from n on count again
+// from the bottom, since B^n = 1: the cyclic convolution of the limbs,
+// carried. A transform of n points gives it for the price of about half a
+// product of 2n limbs, which is what Newton's iterations want when they
+// know the high limbs of a product in advance.
+
+// out[0 .. n) = a[0 .. na) * b[0 .. nb) mod (B^n - 1), fully reduced: below
+// B^n - 1, zero for a multiple of it. Needs n >= 1, na <= n and nb <= n (top
+// limbs may be zero); out must not overlap a or b. a == b with na == nb
+// squares. Any such n gives the right result; a length that
+// WrappedProductLength returns gives it fastest (one cyclic transform
+// instead of the full product folded). Allocates its scratch as Multiply
+// does.
+void MultiplyWrapped(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, std::size_t n,
+                     Limb* out);
+
+// The least m >= n for which MultiplyWrapped modulo B^m - 1 costs one cyclic
+// transform of m points (where n is too short for a transform to pay, n
+// itself). n >= 1.
+std::size_t WrappedProductLength(std::size_t n);
+
 }  // namespace digitext::limbs
 
 #endif  // DIGITEXT_LIMBS_MULTIPLY_H_

@@ -91,6 +91,22 @@ void MultiplyNtt(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, L
 std::size_t SquareNttItch(std::size_t n);
 void SquareNtt(const Limb* a, std::size_t n, Limb* out, Limb* scratch);
 
+// out[0 .. n) = a * b mod (B^n - 1) by one cyclic convolution of n points:
+// the coefficients of the limbs from n on land on those below, and the
+// carry out of the top comes in at the bottom. Needs n a power of two, n <=
+// kNttMaxLength, and 1 <= nb <= na <= n; a == b with na == nb squares (one
+// forward transform a prime). The result is fully reduced, as
+// MultiplyWrapped (multiply.h) gives it. Scratch: MultiplyWrappedNttItch(n).
+std::size_t MultiplyWrappedNttItch(std::size_t n);
+void MultiplyWrappedNtt(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, std::size_t n,
+                        Limb* out, Limb* scratch);
+
+// ---- Wrapping around -----------------------------------------------------------
+
+// out[0 .. n) = t[0 .. total) mod (B^n - 1), fully reduced (B^n - 1 itself
+// gives zero), for 1 <= n and total <= 2n. out may be t.
+void ReduceWrapped(const Limb* t, std::size_t total, std::size_t n, Limb* out);
+
 }  // namespace digitext::limbs
 
 #endif  // DIGITEXT_LIMBS_MULTIPLY_ALGORITHMS_H_

@@ -78,6 +78,10 @@ std::size_t MultiplyNttItch(std::size_t na, std::size_t nb) {
 
 std::size_t SquareNttItch(std::size_t n) { return 3 * (std::size_t{1} << Log2(2 * n - 1)); }
 
+// Three results, b's transform, and the carried coefficients (n + 3 limbs:
+// their sum is below n B^(n+1) and n < B).
+std::size_t MultiplyWrappedNttItch(std::size_t n) { return 5 * n + 3; }
+
 void MultiplyNtt(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
                  Limb* scratch) {
   ntt::MultiplyNttWith(ntt::BestKernels(), a, na, b, nb, out, scratch);
@@ -85,6 +89,11 @@ void MultiplyNtt(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, L
 
 void SquareNtt(const Limb* a, std::size_t n, Limb* out, Limb* scratch) {
   ntt::SquareNttWith(ntt::BestKernels(), a, n, out, scratch);
+}
+
+void MultiplyWrappedNtt(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, std::size_t n,
+                        Limb* out, Limb* scratch) {
+  ntt::MultiplyWrappedNttWith(ntt::BestKernels(), a, na, b, nb, n, out, scratch);
 }
 
 namespace ntt {
@@ -140,6 +149,33 @@ void SquareNttWith(const Kernels& k, const Limb* a, std::size_t na, Limb* out, L
     k.inverse(x[i], n, t);
   }
   k.crt(out, 2 * na, x, n, 2 * na - 1, garner);
+}
+
+void MultiplyWrappedNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb* b,
+                            std::size_t nb, std::size_t n, Limb* out, Limb* scratch) {
+  // Each cyclic coefficient is a sum of at most n products of two limbs, below
+  // n B^2 <= 2^14 10^18, far below P: the residues fix it (see the top).
+  assert(na >= nb && nb >= 1 && na <= n && n <= kNttMaxLength && (n & (n - 1)) == 0);
+  const Tables& tables = GetTables();
+  const Garner garner = MakeGarner(n);
+  U32* const x[kPrimeCount] = {scratch, scratch + n, scratch + 2 * n};
+  U32* y = scratch + 3 * n;
+  Limb* sum = scratch + 4 * n;
+  const bool square = a == b && na == nb;
+  for (int i = 0; i < kPrimeCount; ++i) {
+    const PrimeTables& t = tables.prime[i];
+    LoadAndTransform(k, x[i], n, a, na, t);
+    if (square) {
+      k.pointwise_square(x[i], n, t);
+    } else {
+      LoadAndTransform(k, y, n, b, nb, t);
+      k.pointwise_multiply(x[i], y, n, t);
+    }
+    k.inverse(x[i], n, t);
+  }
+  std::fill(sum, sum + n + 3, 0);
+  k.crt(sum, n + 3, x, n, n, garner);
+  ReduceWrapped(sum, n + 3, n, out);
 }
 
 }  // namespace ntt

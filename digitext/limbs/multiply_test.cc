@@ -508,6 +508,147 @@ TEST(MultiplyTest, NaturalsAndAliasedOperands) {
   EXPECT_EQ(out, Basecase(x, x));
 }
 
+// ---- wrap-around products ------------------------------------------------------------
+
+// x mod (B^n - 1), fully reduced: x = high B^n + low is high + low modulo
+// B^n - 1, a smaller number while high > 0; fold until nothing is above n.
+std::vector<Limb> ReferenceWrapped(std::vector<Limb> x, std::size_t n) {
+  while (NormalizedLength(x.data(), x.size()) > n) {
+    const std::size_t high = x.size() - n;
+    std::vector<Limb> sum(std::max(n, high) + 1, 0);
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+      const std::uint64_t t = std::uint64_t{i < n ? x[i] : 0} + (i < high ? x[n + i] : 0) + carry;
+      sum[i] = static_cast<Limb>(t % kBase);
+      carry = t / kBase;
+    }
+    x = sum;
+  }
+  x.resize(n, 0);
+  if (std::all_of(x.begin(), x.end(), [](Limb l) { return l == kBase - 1; })) {
+    std::fill(x.begin(), x.end(), 0);
+  }
+  return x;
+}
+
+// MultiplyWrapped modulo B^n - 1 against the basecase product folded, for
+// operands of na and nb limbs of each fill (square: b is a), out framed by
+// guard limbs.
+void CompareWrapped(std::size_t n, std::size_t na, std::size_t nb, std::mt19937_64& rng,
+                    bool square, std::initializer_list<Fill> fills) {
+  for (Fill fill : fills) {
+    const Natural a = MakeOperand(na, fill, rng);
+    const Natural b = square ? a : MakeOperand(nb, fill, rng);
+    std::vector<Limb> out(n + 2 * kGuardLimbs, kGuard);
+    MultiplyWrapped(a.data(), a.size(), square ? a.data() : b.data(), b.size(), n,
+                    out.data() + kGuardLimbs);
+    for (std::size_t g = 0; g < kGuardLimbs; ++g) {
+      ASSERT_EQ(out[g], kGuard) << "written below out";
+      ASSERT_EQ(out[out.size() - 1 - g], kGuard) << "written above out";
+    }
+    const std::vector<Limb> got(out.begin() + kGuardLimbs, out.end() - kGuardLimbs);
+    ASSERT_EQ(got, ReferenceWrapped(Basecase(a, b), n))
+        << "modulo B^" << n << " - 1: " << na << " x " << nb << " limbs"
+        << (square ? " (square)" : "") << ", " << FillName(fill) << ", seed " << kSeed;
+  }
+}
+
+TEST(MultiplyWrappedTest, KnownResidues) {
+  const Limb m = kBase - 1;
+  struct Row {
+    Natural a, b;
+    std::size_t n;
+    Natural want;
+  };
+  const std::vector<Row> rows = {
+      {{}, {5}, 1, {0}},
+      {{6}, {7}, 1, {42}},
+      {{m}, {5}, 1, {0}},                       // B - 1 is zero modulo B - 1
+      {{2}, {m - 1}, 1, {m - 2}},               // 2 (B - 2) = 2 (B - 1) - 2 = B - 3
+      {{0, 1}, {0, 1}, 2, {1, 0}},              // B^2 = 1 modulo B^2 - 1
+      {{0, 3}, {0, 0, 7}, 3, {21, 0, 0}},       // 21 B^3 = 21
+      {{m, m}, {1}, 2, {0, 0}},                 // B^2 - 1 itself
+      {{1, 1}, {m}, 2, {0, 0}},                 // (B + 1)(B - 1) = B^2 - 1
+      {{1, 1}, {m, m - 1}, 2, {m - 1, m - 1}},  // (B + 1)(B^2 - B - 1) = B^3 - 2B - 1
+  };
+  for (const Row& row : rows) {
+    std::vector<Limb> out(row.n, kGuard);
+    MultiplyWrapped(row.a.data(), row.a.size(), row.b.data(), row.b.size(), row.n, out.data());
+    EXPECT_EQ(out, row.want) << ToCanonicalDigits(row.a) << " x " << ToCanonicalDigits(row.b)
+                             << " modulo B^" << row.n << " - 1";
+    EXPECT_EQ(out, ReferenceWrapped(Basecase(row.a, row.b), row.n));
+  }
+}
+
+TEST(MultiplyWrappedTest, EveryShapeToForty) {
+  // Lengths a transform does not take: the whole product folded.
+  std::mt19937_64 rng(kSeed + 40);
+  for (std::size_t n = 1; n <= 40; ++n) {
+    for (std::size_t na = 0; na <= n; ++na) {
+      for (std::size_t nb = 0; nb <= n; nb += 3) {
+        CompareWrapped(n, na, nb, rng, false, {Fill::kRandom, Fill::kMaximal});
+      }
+      CompareWrapped(n, na, na, rng, true, {Fill::kRandom, Fill::kMaximal});
+    }
+  }
+}
+
+TEST(MultiplyWrappedTest, AroundTheThresholdAndEveryTransformLength) {
+  // Lengths below, at and above the threshold and every power of two the
+  // transform takes (the cyclic transform), with the lengths around them
+  // (the product folded); operands that wrap once, almost twice, and not
+  // at all.
+  std::mt19937_64 rng(kSeed + 41);
+  std::vector<std::size_t> lengths = AroundThresholds({kWrappedNttThreshold});
+  for (std::size_t n = 64; n <= kNttMaxLength; n *= 2) lengths.push_back(n);
+  for (std::size_t n : Sizes{255, 257, 1000, 3641}) lengths.push_back(n);
+  for (std::size_t n : lengths) {
+    const bool large = n > 4096;
+    const std::initializer_list<Fill> fills =
+        large ? std::initializer_list<Fill>{Fill::kRandom}
+              : std::initializer_list<Fill>{Fill::kRandom, Fill::kMaximal, Fill::kSparse};
+    CompareWrapped(n, n, n, rng, false, fills);
+    CompareWrapped(n, n, n, rng, true, fills);
+    if (large) continue;
+    CompareWrapped(n, n, n - 1, rng, false, fills);
+    CompareWrapped(n, n / 2 + 1, n / 2, rng, false, fills);
+    CompareWrapped(n, n / 2, n / 2, rng, false, fills);
+    CompareWrapped(n, n, 1, rng, false, fills);
+    CompareWrapped(n, n, n, rng, false, {Fill::kZero, Fill::kTopOnly, Fill::kTopHalf});
+  }
+}
+
+TEST(MultiplyWrappedTest, LengthsItOffers) {
+  EXPECT_EQ(WrappedProductLength(1), 1u);
+  EXPECT_EQ(WrappedProductLength(kWrappedNttThreshold - 1), kWrappedNttThreshold - 1);
+  for (std::size_t n : Sizes{kWrappedNttThreshold, 129, 1000, 4096, 4097, kNttMaxLength}) {
+    const std::size_t m = WrappedProductLength(n);
+    EXPECT_GE(m, n);
+    EXPECT_LT(m, 2 * n) << n;
+  }
+}
+
+TEST(MultiplyWrappedTest, PortableAndAvx2KernelsAlike) {
+  std::mt19937_64 rng(kSeed + 42);
+  std::vector<const ntt::Kernels*> sets = {&ntt::PortableKernels()};
+  if (ntt::Avx2Kernels() != nullptr) sets.push_back(ntt::Avx2Kernels());
+  for (const ntt::Kernels* k : sets) {
+    for (std::size_t n : Sizes{1, 2, 8, 16, 32, 256, 2048}) {
+      for (bool square : {false, true}) {
+        const Natural a = MakeOperand(n, Fill::kRandom, rng);
+        const Natural b = square ? a : MakeOperand(n, Fill::kMaximal, rng);
+        std::vector<Limb> scratch(MultiplyWrappedNttItch(n));
+        std::vector<Limb> out(n);
+        ntt::MultiplyWrappedNttWith(*k, a.data(), n, square ? a.data() : b.data(), n, n, out.data(),
+                                    scratch.data());
+        ASSERT_EQ(out, ReferenceWrapped(Basecase(a, b), n))
+            << (k == &ntt::PortableKernels() ? "portable" : "avx2") << " kernels, modulo B^" << n
+            << " - 1" << (square ? ", square" : "");
+      }
+    }
+  }
+}
+
 // ---- the vector kernels (kernels.h) ------------------------------------------------------
 
 // Plain values of short spans, for checking kernels: a number below 2^64.

@@ -2,7 +2,6 @@
 #include "digitext/limbs/ntt.h"
 
 #include <cassert>
-#include <memory>
 
 namespace digitext::limbs::ntt {
 namespace {
@@ -129,8 +128,10 @@ void Crt(Limb* out, [[maybe_unused]] std::size_t total, U32* const x[kPrimeCount
 
 const Tables& GetTables() {
   // Built on first use, once, however many threads ask (a function-local
-  // static), and freed at exit.
-  static const std::unique_ptr<const Tables> tables(BuildTables());
+  // static), and never freed: a call made while the program exits (from a
+  // static destructor, an atexit handler or a thread still running) may
+  // need them after every static object has been destroyed.
+  static const Tables* const tables = BuildTables();
   return *tables;
 }
 

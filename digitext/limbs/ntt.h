@@ -47,7 +47,8 @@ struct PrimeTables {
   U32 root_shoup[kNttMaxLength];
 };
 
-// Built on first use, once and thread-safely; never changed after.
+// Built on first use, once and thread-safely; never changed after and never
+// freed (calls made while the program exits still find them).
 struct Tables {
   PrimeTables prime[kPrimeCount];
 };
@@ -145,11 +146,13 @@ const Kernels* Avx2Kernels();
 // The fastest this processor runs.
 const Kernels& BestKernels();
 
-// MultiplyNtt and SquareNtt (multiply_algorithms.h) with the kernels given,
-// so tests can hold one set of kernels against another.
+// MultiplyNtt, SquareNtt and MultiplyWrappedNtt (multiply_algorithms.h) with
+// the kernels given, so tests can hold one set of kernels against another.
 void MultiplyNttWith(const Kernels& kernels, const Limb* a, std::size_t na, const Limb* b,
                      std::size_t nb, Limb* out, Limb* scratch);
 void SquareNttWith(const Kernels& kernels, const Limb* a, std::size_t n, Limb* out, Limb* scratch);
+void MultiplyWrappedNttWith(const Kernels& kernels, const Limb* a, std::size_t na, const Limb* b,
+                            std::size_t nb, std::size_t n, Limb* out, Limb* scratch);
 
 }  // namespace digitext::limbs::ntt
 

@@ -56,6 +56,12 @@ inline constexpr std::size_t kSquareToom3Threshold = 2200;
 // by less than the transform gains on either side.
 inline constexpr std::size_t kSquareNttThreshold = 220;
 
+// Wrap-around products (MultiplyWrapped, n x n limbs modulo B^n - 1): the
+// whole product folded -> one cyclic transform of n points, n a power of
+// two ('Wrapped'): 64 limbs 0.90 us against 0.59 us, 128 limbs 1.44 us
+// against 1.94 us, 256 limbs 2.64 us against 6.42 us.
+inline constexpr std::size_t kWrappedNttThreshold = 128;
+
 // ---- Division ---------------------------------------------------------------
 
 // Measured with bench/limbs_divide_benchmark (filters in its header), medians
