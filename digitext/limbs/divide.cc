@@ -52,11 +52,22 @@
 //
 // 4. DivRem scales, picks among these by the sizes, and scales the
 // remainder back.
+//
+// 5. A remainder by a divisor below B^2 alone (ModTwoLimbs) needs no
+// quotient, so the chain of pair steps, which no step can start before the
+// last has ended, is cut into stretches that run side by side: with a =
+// sum a_j B^(2 m j), stretch j of m pairs, a mod d = sum (a_j mod d)
+// (B^(2 m j) mod d), joined from the top by Horner's rule with products
+// taken mod d.
+//
+// 6. QuotientDigits and RemainderDigits go from digit texts to the result's
+// text with their limbs on the stack when short.
 #include "digitext/limbs/divide.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <memory>
 
 #include "digitext/internal/bits.h"
 #include "digitext/limbs/kernels.h"
@@ -156,17 +167,22 @@ inline U64 Excess(const PairDivisor& p, U64 rs) {
 // d + r_true_out with 0 <= r_true_out < d, so the pair's true quotient is
 // qh + j_out - j_in B^2, in [0, B^2) because r_true < d. j_out is counted
 // from the new rs off the loop-carried chain; only rs is carried.
-U64 DivRemPairs(Limb* q, const Limb* a, std::size_t n, U64 d) {
+// r0 < d is a remainder carried in from limbs above a (0 for none).
+U64 DivRemPairs(Limb* q, const Limb* a, std::size_t n, U64 d, U64 r0 = 0) {
   const PairDivisor p(d);
-  U64 rs = 0;
+  U64 rs = r0 << p.shift;
   U64 excess_in = 0;
   std::size_t i = n;
   if (i % 2 == 1) {
-    // The top limb alone: r = 0 and c = a[n - 1] < B^2.
+    // The top limb alone: r0 B + a[n - 1] = hi B^2 + x with hi = r0 div B
+    // and x = (r0 mod B) B + a[n - 1] < B^2, one pair step from the
+    // remainder hi < d; its quotient is below B, as r0 < d.
     --i;
-    const U64 top = a[i];
-    q[i] = static_cast<Limb>(top / d);
-    rs = (top % d) << p.shift;
+    rs = (r0 / kBase) << p.shift;
+    const U64 qh = PairStep(p, rs, (r0 % kBase) * kBase + a[i]);
+    const U64 excess = Excess(p, rs);
+    q[i] = static_cast<Limb>(qh + excess);
+    rs -= excess * p.ds;
   }
   while (i >= 2) {
     i -= 2;
@@ -180,6 +196,76 @@ U64 DivRemPairs(Limb* q, const Limb* a, std::size_t n, U64 d) {
     q[i] = static_cast<Limb>(pair - high * kBase);
   }
   return (rs - excess_in * p.ds) >> p.shift;
+}
+
+// The remainder rs < 4 ds stands for, reduced below d.
+inline U64 Reduced(const PairDivisor& p, U64 rs) { return (rs - Excess(p, rs) * p.ds) >> p.shift; }
+
+// x y mod d for x, y < d: the four limbs of x y, two pair steps.
+U64 MulMod(const PairDivisor& p, U64 x, U64 y) {
+  const U64 x1 = x / kBase, x0 = x % kBase, y1 = y / kBase, y0 = y % kBase;
+  const U64 t0 = x0 * y0;            // < B^2
+  const U64 t1 = x1 * y0 + x0 * y1;  // < 2 B^2 < 2^61
+  const U64 c1 = t0 / kBase + t1;    // x y = (x1 y1 + c1 div B) B^2 + (c1 mod B) B + t0 mod B
+  const U64 high = x1 * y1 + c1 / kBase;
+  const U64 low = c1 % kBase * kBase + t0 % kBase;
+  // x y < d^2 < d B^2, so high < d.
+  U64 rs = (high % p.d) << p.shift;
+  PairStep(p, rs, low);
+  return Reduced(p, rs);
+}
+
+// B^(2 m) mod d, by squaring.
+U64 PowerOfBase2Mod(const PairDivisor& p, std::size_t m) {
+  U64 result = 1 % p.d;
+  U64 square = kBase2 % p.d;
+  for (; m != 0; m >>= 1) {
+    if (m & 1) result = MulMod(p, result, square);
+    square = MulMod(p, square, square);
+  }
+  return result;
+}
+
+// a[0..n) mod d by one chain of pair steps.
+U64 ModPairs(const PairDivisor& p, const Limb* a, std::size_t n) {
+  U64 rs = 0;
+  std::size_t i = n;
+  if (i % 2 == 1) rs = (a[--i] % p.d) << p.shift;
+  for (; i >= 2; i -= 2) PairStep(p, rs, static_cast<U64>(a[i - 1]) * kBase + a[i - 2]);
+  return Reduced(p, rs);
+}
+
+// The same by kModChains chains over stretches of m pairs, the top one
+// longer when the pairs do not divide evenly.
+constexpr std::size_t kModChains = 4;
+
+U64 ModChains(const PairDivisor& p, const Limb* a, std::size_t n) {
+  const std::size_t m = n / 2 / kModChains;
+  // The top stretch: a[2 m (kModChains - 1) .. n), alone until m pairs are
+  // left in it too.
+  const std::size_t top_from = 2 * m * (kModChains - 1);
+  U64 rs[kModChains] = {};
+  {
+    std::size_t i = n;
+    if ((n - top_from) % 2 == 1) rs[kModChains - 1] = (a[--i] % p.d) << p.shift;
+    for (; i > top_from + 2 * m; i -= 2) {
+      PairStep(p, rs[kModChains - 1], static_cast<U64>(a[i - 1]) * kBase + a[i - 2]);
+    }
+  }
+  for (std::size_t k = m; k-- > 0;) {
+    for (std::size_t j = 0; j < kModChains; ++j) {
+      const Limb* pair = a + 2 * (m * j + k);
+      PairStep(p, rs[j], static_cast<U64>(pair[1]) * kBase + pair[0]);
+    }
+  }
+  const U64 shift = PowerOfBase2Mod(p, m);
+  U64 r = Reduced(p, rs[kModChains - 1]);
+  for (std::size_t j = kModChains - 1; j-- > 0;) {
+    // r B^(2m) + r_j < d^2 + d: reduce the product, then add.
+    r = MulMod(p, r, shift) + Reduced(p, rs[j]);
+    if (r >= p.d) r -= p.d;
+  }
+  return r;
 }
 
 // floor(num / d) and num mod d for num < 2^63, given w = floor((2^64 - 1) / d).
@@ -259,6 +345,12 @@ DoubleLimb DivRemTwoLimbs(Limb* q, const Limb* a, std::size_t n, DoubleLimb d) {
   return DivRemPairs(q, a, n, d);
 }
 
+DoubleLimb ModTwoLimbs(const Limb* a, std::size_t n, DoubleLimb d) {
+  assert(d >= 1 && d < kBase2);
+  const PairDivisor p(d);
+  return n < kModChainsThreshold ? ModPairs(p, a, n) : ModChains(p, a, n);
+}
+
 void DivRemBasic(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t nv) {
   assert(nv >= 1 && nu >= nv && v[nv - 1] >= kBase / 2);
   assert(CompareN(u + nu - nv, v, nv) < 0);
@@ -310,6 +402,100 @@ void DivRemBasic(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t nv
   }
 }
 
+// ---- Any sizes ------------------------------------------------------------------
+
+namespace {
+
+bool UseNewton(std::size_t m, std::size_t nb) {
+  return m >= kDivNewtonMinQuotient && nb >= kDivNewtonMinDivisor &&
+         static_cast<std::uint64_t>(m) * nb * nb >= kDivNewtonWork;
+}
+
+}  // namespace
+
+// Divisors of three limbs and more: the scaled operands u (na + 1 limbs)
+// and v (nb), the quotient (na - nb + 1), then the chosen division's own.
+std::size_t DivRemItch(std::size_t na, std::size_t nb) {
+  if (nb <= 2) return 0;
+  const std::size_t m = na - nb + 1;
+  const std::size_t own = (na + 1) + nb + m;
+  // The division runs on na + 1 limbs, or na when the top one drops.
+  if (!UseNewton(m, nb)) return own;
+  std::size_t newton = 0;
+  for (bool quotient_only : {false, true}) {
+    newton = std::max({newton, DivRemNewtonItch(na + 1, nb, quotient_only),
+                       DivRemNewtonItch(na, nb, quotient_only)});
+  }
+  return own + newton;
+}
+
+void DivRem(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* q, Limb* r,
+            Limb* scratch) {
+  assert(nb >= 1 && na >= nb && b[nb - 1] != 0 && a[na - 1] != 0);
+  const std::size_t m = na - nb + 1;
+  if (nb <= 2) {
+    const DoubleLimb d = nb == 1 ? b[0] : static_cast<DoubleLimb>(b[1]) * kBase + b[0];
+    DoubleLimb rd;
+    if (q == nullptr) {
+      rd = ModTwoLimbs(a, na, d);
+    } else if (nb == 1) {
+      rd = DivRemWord(q, a, na, static_cast<Limb>(d));
+    } else {
+      // The top limb is below d, so the quotient has na - 1 limbs.
+      rd = DivRemPairs(q, a, na - 1, d, a[na - 1]);
+    }
+    if (r != nullptr) {
+      r[0] = static_cast<Limb>(rd % kBase);
+      if (nb == 2) r[1] = static_cast<Limb>(rd / kBase);
+    }
+    return;
+  }
+  // Scale by f = floor(B / (b_top + 1)). Then b f < (b_top + 1) f B^(nb-1)
+  // <= B^nb, so b keeps nb limbs, and its top limb is at least b_top f >=
+  // B/2. For b_top >= B/2, f = 1. Otherwise let x = b_top + 1, in [2, B/2]:
+  // B = f x + rho with 0 <= rho <= x - 1, so b_top f = B - f - rho, and
+  // f + rho <= B/x + x - 1. Inside the range that is below B/2 + 1, so the
+  // integer f + rho is at most B/2; at the ends, x = 2 gives f = B/2 and
+  // x = B/2 gives f = 2, both with rho = 0.
+  const Limb f = kBase / (b[nb - 1] + 1);
+  Limb* u = scratch;
+  Limb* v = u + na + 1;
+  Limb* quotient = v + nb;
+  Limb* rest = quotient + m;
+  if (f == 1) {
+    std::copy(b, b + nb, v);
+    std::copy(a, a + na, u);
+    u[na] = 0;
+  } else {
+    [[maybe_unused]] const Limb vcarry = MulWord(v, b, nb, f);
+    assert(vcarry == 0);
+    u[na] = MulWord(u, a, na, f);
+  }
+  // u < B^na f and v >= B^(nb-1) f, so u's top nb limbs are below v. Drop
+  // u's top limb when it is zero and the nb below it are still below v:
+  // the quotient's top limb is then zero.
+  std::size_t nu = na + 1;
+  if (u[na] == 0 && CompareN(u + na - nb, v, nb) < 0) {
+    --nu;
+    quotient[m - 1] = 0;
+  }
+  if (UseNewton(nu - nb, nb)) {
+    DivRemNewton(quotient, u, nu, v, nb, rest, r == nullptr);
+  } else {
+    DivRemBasic(quotient, u, nu, v, nb);
+  }
+  if (q != nullptr) std::copy(quotient, quotient + m, q);
+  if (r != nullptr) {
+    // The scaled remainder is f (a mod b): dividing by f is exact.
+    if (f == 1) {
+      std::copy(u, u + nb, r);
+    } else {
+      [[maybe_unused]] const Limb left = DivRemWord(r, u, nb, f);
+      assert(left == 0);
+    }
+  }
+}
+
 void DivRem(const Natural& a, const Natural& b, Natural* q, Natural* r) {
   const std::size_t na = a.size();
   const std::size_t nb = b.size();
@@ -318,62 +504,77 @@ void DivRem(const Natural& a, const Natural& b, Natural* q, Natural* r) {
   Natural rem;
   if (Compare(a.data(), na, b.data(), nb) < 0) {
     if (r != nullptr) rem = a;
-  } else if (nb <= 2) {
-    quo.resize(na);
-    const DoubleLimb d = nb == 1 ? b[0] : static_cast<DoubleLimb>(b[1]) * kBase + b[0];
-    const DoubleLimb rd = DivRemTwoLimbs(quo.data(), a.data(), na, d);
-    if (r != nullptr) {
-      rem = {static_cast<Limb>(rd % kBase), static_cast<Limb>(rd / kBase)};
-      Normalize(rem);
-    }
   } else {
-    // Scale by f = floor(B / (b_top + 1)). Then b f < (b_top + 1) f B^(nb-1)
-    // <= B^nb, so b keeps nb limbs, and its top limb is at least b_top f >=
-    // B/2. For b_top >= B/2, f = 1. Otherwise let x = b_top + 1, in [2, B/2]:
-    // B = f x + rho with 0 <= rho <= x - 1, so b_top f = B - f - rho, and
-    // f + rho <= B/x + x - 1. Inside the range that is below B/2 + 1, so the
-    // integer f + rho is at most B/2; at the ends, x = 2 gives f = B/2 and
-    // x = B/2 gives f = 2, both with rho = 0.
-    const Limb f = kBase / (b[nb - 1] + 1);
-    Natural v(nb);
-    Natural u(na + 1);
-    if (f == 1) {
-      std::copy(b.begin(), b.end(), v.begin());
-      std::copy(a.begin(), a.end(), u.begin());
-      u[na] = 0;
-    } else {
-      const Limb vcarry = MulWord(v.data(), b.data(), nb, f);
-      assert(vcarry == 0);
-      static_cast<void>(vcarry);
-      u[na] = MulWord(u.data(), a.data(), na, f);
-    }
-    // u < B^na f and v >= B^(nb-1) f, so u's top nb limbs are below v. Drop
-    // u's top limb when it is zero and the nb below it are still below v.
-    std::size_t nu = na + 1;
-    if (u[na] == 0 && CompareN(u.data() + na - nb, v.data(), nb) < 0) --nu;
-    const std::size_t m = nu - nb;
-    quo.resize(m);
-    if (m >= kDivNewtonMinQuotient && nb >= kDivNewtonMinDivisor &&
-        static_cast<std::uint64_t>(m) * nb * nb >= kDivNewtonWork) {
-      DivRemNewton(quo.data(), u.data(), nu, v.data(), nb);
-    } else {
-      DivRemBasic(quo.data(), u.data(), nu, v.data(), nb);
-    }
-    if (r != nullptr) {
-      // The scaled remainder is f (a mod b): dividing by f is exact.
-      u.resize(nb);
-      if (f != 1) {
-        const Limb left = DivRemWord(u.data(), u.data(), nb, f);
-        assert(left == 0);
-        static_cast<void>(left);
-      }
-      rem = std::move(u);
-      Normalize(rem);
-    }
+    if (q != nullptr) quo.resize(na - nb + 1);
+    if (r != nullptr) rem.resize(nb);
+    std::unique_ptr<Limb[]> scratch(new Limb[DivRemItch(na, nb)]);
+    DivRem(a.data(), na, b.data(), nb, q != nullptr ? quo.data() : nullptr,
+           r != nullptr ? rem.data() : nullptr, scratch.get());
+    Normalize(quo);
+    Normalize(rem);
   }
-  Normalize(quo);
   if (q != nullptr) *q = std::move(quo);
   if (r != nullptr) *r = std::move(rem);
+}
+
+// ---- Digit texts ------------------------------------------------------------------
+
+namespace {
+
+// Limbs for one division of texts: on the stack up to kDivStackLimbs, else
+// on the heap, allocated once at the start.
+class Workspace {
+ public:
+  explicit Workspace(std::size_t n) {
+    if (n > kDivStackLimbs) heap_.reset(new Limb[n]);
+  }
+  Limb* data() { return heap_ ? heap_.get() : stack_; }
+
+ private:
+  Limb stack_[kDivStackLimbs];
+  std::unique_ptr<Limb[]> heap_;
+};
+
+// -1, 0 or 1 as the value of a is below, equal to or above that of b, both
+// without zeros in front.
+int CompareTexts(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  const int c = a.compare(b);
+  return (c > 0) - (c < 0);
+}
+
+enum class Want { kQuotient, kRemainder };
+
+std::string DivideTexts(std::string_view a, std::string_view b, Want want) {
+  assert(!a.empty() && !b.empty() && (a.size() == 1 || a[0] != '0') && b[0] != '0');
+  if (CompareTexts(a, b) < 0) return want == Want::kQuotient ? "0" : std::string(a);
+  const std::size_t na = LimbsFor(a.size());
+  const std::size_t nb = LimbsFor(b.size());
+  const std::size_t m = na - nb + 1;
+  const std::size_t out = want == Want::kQuotient ? m : nb;
+  Workspace work(na + nb + out + DivRemItch(na, nb));
+  Limb* x = work.data();
+  Limb* y = x + na;
+  Limb* result = y + nb;
+  [[maybe_unused]] const std::size_t nx = FromDigits(a, x);
+  [[maybe_unused]] const std::size_t ny = FromDigits(b, y);
+  assert(nx == na && ny == nb);
+  if (want == Want::kQuotient) {
+    DivRem(x, na, y, nb, result, nullptr, result + out);
+  } else {
+    DivRem(x, na, y, nb, nullptr, result, result + out);
+  }
+  return ToCanonicalDigits(result, out);
+}
+
+}  // namespace
+
+std::string QuotientDigits(std::string_view a, std::string_view b) {
+  return DivideTexts(a, b, Want::kQuotient);
+}
+
+std::string RemainderDigits(std::string_view a, std::string_view b) {
+  return DivideTexts(a, b, Want::kRemainder);
 }
 
 }  // namespace digitext::limbs

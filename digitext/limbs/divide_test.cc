@@ -106,7 +106,9 @@ using SpanDivision =
     std::function<void(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t nv)>;
 
 const SpanDivision kBasic = DivRemBasic;
-const SpanDivision kNewton = DivRemNewton;
+const SpanDivision kNewton = [](Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t nv) {
+  DivRemNewton(q, u, nu, v, nv);
+};
 
 // f on operands scaled the way DivRem scales them, in guarded buffers.
 QuoRem ByAlgorithm(const Natural& a, const Natural& b, const SpanDivision& f) {

@@ -100,6 +100,18 @@ inline constexpr std::size_t kDivNewtonWork = 16384;
 // Newton step needs 3.
 inline constexpr std::size_t kDivReciprocalBasecase = 14;
 
+// Guess products by Multiply -> by the reciprocal's transform made once for
+// all blocks (DivRemNewton, limbs of the reciprocal).
+inline constexpr std::size_t kDivFixedFactorThreshold = 256;
+
+// One chain of pair steps -> kModChains chains side by side (ModTwoLimbs,
+// dividend limbs), for a remainder without its quotient.
+inline constexpr std::size_t kModChainsThreshold = 64;
+
+// Operands of QuotientDigits and RemainderDigits whose limbs, quotient or
+// remainder and scratch take up to this many limbs work on the stack.
+inline constexpr std::size_t kDivStackLimbs = 1024;
+
 }  // namespace digitext::limbs
 
 #endif  // DIGITEXT_LIMBS_THRESHOLDS_H_
