@@ -30,7 +30,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -52,17 +51,20 @@
 // ---- Heap accounting ---------------------------------------------------------------
 
 namespace {
-std::atomic<std::size_t> g_heap_now{0};
-std::atomic<std::size_t> g_heap_peak{0};
+// Counted only while g_counting is set (the 'Large' rows, one thread), so
+// that the other rows pay one test of a flag.
+bool g_counting = false;
+std::size_t g_heap_now = 0;
+std::size_t g_heap_peak = 0;
 
 void* Counted(std::size_t n) {
   // The block's size in front of it, 16 bytes to keep the alignment.
   void* p = std::malloc(n + 16);
   if (p == nullptr) throw std::bad_alloc();
   *static_cast<std::size_t*>(p) = n;
-  const std::size_t now = g_heap_now.fetch_add(n) + n;
-  std::size_t peak = g_heap_peak.load();
-  while (now > peak && !g_heap_peak.compare_exchange_weak(peak, now)) {
+  if (g_counting) {
+    g_heap_now += n;
+    g_heap_peak = std::max(g_heap_peak, g_heap_now);
   }
   return static_cast<char*>(p) + 16;
 }
@@ -70,7 +72,7 @@ void* Counted(std::size_t n) {
 void Uncounted(void* p) {
   if (p == nullptr) return;
   void* block = static_cast<char*>(p) - 16;
-  g_heap_now.fetch_sub(*static_cast<std::size_t*>(block));
+  if (g_counting) g_heap_now -= *static_cast<std::size_t*>(block);
   std::free(block);
 }
 }  // namespace
@@ -319,11 +321,14 @@ void TimeLarge(benchmark::State& state, F f) {
   const std::string y = Divisor(state);
   std::size_t peak = 0;
   for (auto _ : state) {
-    const std::size_t before = g_heap_now.load();
-    g_heap_peak.store(before);
+    // Blocks freed in the call but made before it would count below zero:
+    // the call makes and frees its own, and the text it returns.
+    g_heap_now = g_heap_peak = 0;
+    g_counting = true;
     std::string text = f(x, y);
+    g_counting = false;
     benchmark::DoNotOptimize(text.data());
-    peak = std::max(peak, g_heap_peak.load() - before);
+    peak = std::max(peak, g_heap_peak);
   }
   state.counters["peak_bytes_per_digit"] =
       static_cast<double>(peak) / static_cast<double>(x.size());

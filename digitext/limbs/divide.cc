@@ -18,21 +18,19 @@
 //
 // 2. Long division (Knuth's algorithm D): DivRemBasic.
 //
-// Scale u and v by one limb f = floor(B / (v_top + 1)); then the top limb of
-// v is at least B/2 (below), and the quotient is unchanged. With the top nv
-// limbs of u below v, each step divides nv + 1 limbs of u (the remainder so
-// far and the next limb) by v and gives one quotient limb below B:
+// With the top nv limbs of u below v, each step divides nv + 1 limbs of u
+// (the remainder so far and the next limb) by v and gives one quotient limb
+// below B:
 //
 //   rem B + d <= (v - 1) B + (B - 1) < v B.
 //
-// The guess q^ = floor((u_top B + u_next) / v_top) is never too small and at
-// most two too large, because v_top >= B/2 (the "good guess guarantee",
-// proved below; division by a reciprocal uses it for blocks of limbs).
-// Comparing q^ v_next against the 3-by-2 remainder corrects it to
-// floor(u_top u_next u_next2 / v_top v_next), at most twice; that refined
-// guess is at most one too large (the guarantee with y1 = v_top v_next, two
-// limbs for a one-limb T). So after subtracting q^ v the window is at least
-// -v, and one addition of v mends it.
+// The guess q^ = min(floor(u_top u_next u_next2 / v_top v_next), B - 1),
+// three limbs over two, is never too small and at most one too large, for
+// any v of two limbs or more: v's top two limbs form a number of at least B
+// (the "good guess guarantee" below, with y1 = v_top B + v_next >= B = T).
+// So after subtracting q^ v the window is at least -v, and one addition of
+// v mends it. No scaling of u and v is needed; the three-by-two division
+// takes a double-precision estimate and one exact check (ThreeByTwo).
 //
 // The good guess guarantee. Let x = x1 S + x0 and y = y1 S + y0 with
 // 0 <= x0, y0 < S, x / y < T and y1 >= T/2 (for long division S = B^(nv-1)
@@ -44,8 +42,9 @@
 //    x1 / y1 - x / y < x1 / y1 - x1 / (y1 + 1) = x1 / (y1 (y1 + 1)),
 //    and x1 <= x / S < (x / y)(y1 + 1) < T (y1 + 1), so the difference is
 //    below T / y1 <= 2. Hence floor(x1 / y1) < x / y + 2 < q + 3.
-// When y1 has one limb more than T needs (y1 >= B T / 2), the same lines
-// bound the error by 2/B: the guess is then at most one too large.
+// When y1 >= T, the same lines bound the error by T / y1 <= 1:
+// floor(x1 / y1) < q + 2, and the guess is at most one too large. (When y1
+// has one limb more than T needs, y1 >= B T / 2, the error is below 2/B.)
 //
 // 3. Division by a reciprocal (Newton, Barrett): DivRemNewton, in
 // divide_newton.cc, for long quotients and divisors.
@@ -268,23 +267,34 @@ U64 ModChains(const PairDivisor& p, const Limb* a, std::size_t n) {
   return r;
 }
 
-// floor(num / d) and num mod d for num < 2^63, given w = floor((2^64 - 1) / d).
-// From w > (2^64 - 1) / d - 1, num / d - num w / 2^64 < 2 num / 2^64 < 1, so
-// the estimate MulHigh(num, w) is at most one too small (and never too large:
-// w <= 2^64 / d); one correction suffices.
-struct SmallDivision {
-  U64 quotient;
-  U64 remainder;
-};
-inline SmallDivision DivideByReciprocal(U64 num, U64 d, U64 w) {
-  U64 quo = MulHigh(num, w);
-  U64 rem = num - quo * d;
-  if (rem >= d) {
-    rem -= d;
-    ++quo;
+// floor((hi B^2 + lo) / d) for B <= d < B^2, hi < B, lo < B^2 and hi B^2 +
+// lo < (d + 1) B, so that the quotient is at most B: a double-precision
+// estimate, then an exact check. The estimate's four roundings (hi 10^18,
+// the sum, 1 / d and the product; 10^18 itself is exact) leave a relative
+// error below 2^-50, under 2^-20 on a quotient below 2^30: the truncated
+// estimate is the quotient or one either side of it, and x - q d, below
+// 2^62 in size, shows which (computed modulo 2^64, a negative value lands
+// at 2^63 and above). No set-up division beyond 1 / d, so that it pays
+// from the first limb.
+class ThreeByTwo {
+ public:
+  explicit ThreeByTwo(U64 d) : d_(d), inverse_(1.0 / static_cast<double>(d)) {}
+  U64 Quotient(U64 hi, U64 lo) const {
+    const double x = static_cast<double>(hi) * 1e18 + static_cast<double>(lo);
+    U64 q = static_cast<U64>(x * inverse_);
+    const U64 r = hi * kBase2 + lo - q * d_;
+    if (r >> 63 != 0) {
+      --q;
+    } else if (r >= d_) {
+      ++q;
+    }
+    return q;
   }
-  return {quo, rem};
-}
+
+ private:
+  U64 d_;
+  double inverse_;
+};
 
 // ---- Long division ------------------------------------------------------------
 
@@ -352,53 +362,35 @@ DoubleLimb ModTwoLimbs(const Limb* a, std::size_t n, DoubleLimb d) {
 }
 
 void DivRemBasic(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t nv) {
-  assert(nv >= 1 && nu >= nv && v[nv - 1] >= kBase / 2);
+  assert(nv >= 1 && nu >= nv && v[nv - 1] != 0);
   assert(CompareN(u + nu - nv, v, nv) < 0);
-  const DoubleLimb v1 = v[nv - 1];
-  const DoubleLimb v0 = nv >= 2 ? v[nv - 2] : 0;
-  const U64 w1 = ~U64{0} / v1;
+  if (nv == 1) {
+    // The top limb is below v: one pass from the remainder it leaves.
+    u[0] = static_cast<Limb>(DivRemPairs(q, u, nu - 1, v[0], u[nu - 1]));
+    std::fill(u + 1, u + nu, 0);
+    return;
+  }
+  const ThreeByTwo top(static_cast<U64>(v[nv - 1]) * kBase + v[nv - 2]);
   for (std::size_t j = nu - nv; j-- > 0;) {
     Limb* window = u + j;  // nv + 1 limbs, below v B
-    const DoubleLimb u2 = window[nv];
-    const DoubleLimb u1 = window[nv - 1];
-    const DoubleLimb u0 = nv >= 2 ? window[nv - 2] : 0;
-    // The window's top nv limbs are below v, so u2 <= v1.
-    DoubleLimb qhat;
-    DoubleLimb rhat;
-    if (u2 == v1) {
-      // floor((u2 B + u1) / v1) >= B: the guess is B - 1, with remainder
-      // u2 B + u1 - (B - 1) v1 = u1 + v1.
-      qhat = kBase - 1;
-      rhat = u1 + v1;
-    } else {
-      const SmallDivision e = DivideByReciprocal(u2 * kBase + u1, v1, w1);
-      qhat = e.quotient;
-      rhat = e.remainder;
-    }
-    // Refine to the 3-by-2 guess: while qhat (v1 B + v0) > u2 u1 u0, that is
-    // qhat v0 > rhat B + u0, lower qhat. The 3-by-2 guess is never below the
-    // true quotient limb and qhat starts at most two above it, so this runs
-    // at most twice; rhat < 4B then, so rhat B + u0 < 2^62. (With nv = 1,
-    // v0 = 0 and the test is false: the 2-by-1 guess is exact.)
-    while (qhat * v0 > rhat * kBase + u0) {
-      --qhat;
-      rhat += v1;
-    }
+    const Limb u2 = window[nv];
+    const U64 c = static_cast<U64>(window[nv - 1]) * kBase + window[nv - 2];
+    const U64 qhat = std::min<U64>(top.Quotient(u2, c), kBase - 1);
     const Limb taken = SubMulRow(window, v, nv, static_cast<Limb>(qhat));
+    Limb digit = static_cast<Limb>(qhat);
     if (taken > u2) {
-      // The refined guess was one too large: the window went below zero (by
-      // less than v) and one v brings it back; the carry out of that addition
+      // The guess was one too large: the window went below zero (by less
+      // than v) and one v brings it back; the carry out of that addition
       // cancels the borrow.
-      --qhat;
-      const Limb carry = AddN(window, window, v, nv);
+      --digit;
+      [[maybe_unused]] const Limb carry = AddN(window, window, v, nv);
       assert(carry == 1 && taken - u2 == 1);
-      static_cast<void>(carry);
     } else {
       // The window is now below v, so its top limb is zero.
       assert(taken == u2);
     }
     window[nv] = 0;
-    q[j] = static_cast<Limb>(qhat);
+    q[j] = digit;
   }
 }
 
@@ -450,6 +442,23 @@ void DivRem(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* 
     }
     return;
   }
+  Limb* u = scratch;
+  Limb* v = u + na + 1;
+  Limb* quotient = v + nb;
+  Limb* rest = quotient + m;
+  // a's top nb limbs below b leave a quotient of m - 1 limbs.
+  const bool top_below = CompareN(a + na - nb, b, nb) < 0;
+  if (!UseNewton(top_below ? m - 1 : m, nb)) {
+    // Long division needs no scaling: u = a, with a zero limb on top when
+    // a's top nb limbs are not below b.
+    std::copy(a, a + na, u);
+    u[na] = 0;
+    if (top_below) quotient[m - 1] = 0;
+    DivRemBasic(quotient, u, top_below ? na : na + 1, b, nb);
+    if (q != nullptr) std::copy(quotient, quotient + m, q);
+    if (r != nullptr) std::copy(u, u + nb, r);
+    return;
+  }
   // Scale by f = floor(B / (b_top + 1)). Then b f < (b_top + 1) f B^(nb-1)
   // <= B^nb, so b keeps nb limbs, and its top limb is at least b_top f >=
   // B/2. For b_top >= B/2, f = 1. Otherwise let x = b_top + 1, in [2, B/2]:
@@ -458,10 +467,6 @@ void DivRem(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* 
   // integer f + rho is at most B/2; at the ends, x = 2 gives f = B/2 and
   // x = B/2 gives f = 2, both with rho = 0.
   const Limb f = kBase / (b[nb - 1] + 1);
-  Limb* u = scratch;
-  Limb* v = u + na + 1;
-  Limb* quotient = v + nb;
-  Limb* rest = quotient + m;
   if (f == 1) {
     std::copy(b, b + nb, v);
     std::copy(a, a + na, u);
@@ -479,11 +484,7 @@ void DivRem(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* 
     --nu;
     quotient[m - 1] = 0;
   }
-  if (UseNewton(nu - nb, nb)) {
-    DivRemNewton(quotient, u, nu, v, nb, rest, r == nullptr);
-  } else {
-    DivRemBasic(quotient, u, nu, v, nb);
-  }
+  DivRemNewton(quotient, u, nu, v, nb, rest, r == nullptr);
   if (q != nullptr) std::copy(quotient, quotient + m, q);
   if (r != nullptr) {
     // The scaled remainder is f (a mod b): dividing by f is exact.

@@ -4,9 +4,8 @@
 // quotient and the remainder of digit texts, text in to text out.
 //
 // The span routines below are the algorithms themselves, each with its
-// contract; long division and division by a reciprocal want a divisor whose
-// top limb is at least kBase / 2, which DivRem arranges by scaling both
-// operands.
+// contract; division by a reciprocal wants a divisor whose top limb is at
+// least kBase / 2, which DivRem arranges by scaling both operands.
 #ifndef DIGITEXT_LIMBS_DIVIDE_H_
 #define DIGITEXT_LIMBS_DIVIDE_H_
 
@@ -34,7 +33,7 @@ DoubleLimb ModTwoLimbs(const Limb* a, std::size_t n, DoubleLimb d);
 
 // ---- Long division -------------------------------------------------------------
 
-// Long division. Needs 1 <= nv <= nu, v[nv - 1] >= kBase / 2 and
+// Long division. Needs 1 <= nv <= nu, v[nv - 1] != 0 and
 // u[nu - nv .. nu) < v, so that the quotient has nu - nv limbs.
 // Gives q[0 .. nu - nv) = u div v and leaves u mod v in u[0 .. nv), with
 // u[nv .. nu) zero. q must not overlap u or v.
@@ -48,7 +47,8 @@ void DivRemBasic(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t nv
 // overlap a. Allocates O(n) limbs.
 void Reciprocal(Limb* x, const Limb* a, std::size_t n);
 
-// The same division as DivRemBasic, for the same inputs, by the reciprocal
+// The same division as DivRemBasic, for the same inputs with v[nv - 1] >=
+// kBase / 2, by the reciprocal
 // of the divisor's top limbs: each block of quotient limbs is guessed by one
 // product with it (Barrett's method), then mended. With quotient_only, u
 // is left holding no remainder (the last block's is never formed, but for

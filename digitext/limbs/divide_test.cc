@@ -13,9 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#if defined(DIGITEXT_TEST_GMP)
+#include <gmp.h>
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -25,6 +30,7 @@
 #include "digitext/limbs/kernels.h"
 #include "digitext/limbs/limbs.h"
 #include "digitext/limbs/multiply.h"
+#include "digitext/limbs/multiply_algorithms.h"
 #include "digitext/limbs/thresholds.h"
 #include "digitext/testing/limbs.h"
 
@@ -63,6 +69,10 @@ struct QuoRem {
 };
 
 bool operator==(const QuoRem& x, const QuoRem& y) { return x.q == y.q && x.r == y.r; }
+
+struct QuoRemTexts {
+  std::string q, r;
+};
 
 // A number's digits, or for a long one its limb count and both ends.
 std::string Show(const Natural& x) {
@@ -135,6 +145,49 @@ QuoRem ByDivRem(const Natural& a, const Natural& b) {
   QuoRem out{{kGuard}, {kGuard}};  // DivRem must replace what is there
   DivRem(a, b, &out.q, &out.r);
   return out;
+}
+
+// DivRem on spans with every output and the scratch in guarded buffers of
+// exactly the sizes the contract names: the quotient alone, the remainder
+// alone, and both, which must agree.
+QuoRem BySpans(const Natural& a, const Natural& b) {
+  const std::size_t na = a.size();
+  const std::size_t nb = b.size();
+  if (na < nb) return {{}, a};
+  QuoRem both;
+  for (int want = 0; want < 3; ++want) {  // 0 both, 1 quotient, 2 remainder
+    Guarded q(na - nb + 1);
+    Guarded r(nb);
+    Guarded scratch(DivRemItch(na, nb));
+    DivRem(a.data(), na, b.data(), nb, want == 2 ? nullptr : q.data(),
+           want == 1 ? nullptr : r.data(), scratch.data());
+    scratch.Take();
+    if (want == 0) {
+      both = {Normalized(q.Take()), Normalized(r.Take())};
+    } else if (want == 1) {
+      EXPECT_EQ(Normalized(q.Take()), both.q) << "quotient alone";
+    } else {
+      EXPECT_EQ(Normalized(r.Take()), both.r) << "remainder alone";
+    }
+  }
+  return both;
+}
+
+// Newton's division asked for the quotient alone, on operands scaled as
+// DivRem scales them.
+Natural NewtonQuotient(const Natural& a, const Natural& b) {
+  const std::size_t na = a.size();
+  const std::size_t nb = b.size();
+  const Limb scale = kBase / (b[nb - 1] + 1);
+  Natural v(nb);
+  EXPECT_EQ(MulWord(v.data(), b.data(), nb, scale), 0u);
+  Natural u(na + 1);
+  u[na] = MulWord(u.data(), a.data(), na, scale);
+  Guarded q(na + 1 - nb);
+  Guarded scratch(DivRemNewtonItch(na + 1, nb, true));
+  DivRemNewton(q.data(), u.data(), na + 1, v.data(), nb, scratch.data(), true);
+  scratch.Take();
+  return Normalized(q.Take());
 }
 
 // q b + r == a and r < b.
@@ -561,6 +614,219 @@ TEST(DivRemTest, EitherOutputMayBeLeftOut) {
     DivRem(a, b, nullptr, nullptr);
     EXPECT_EQ(q, both.q) << nb;
     EXPECT_EQ(r, both.r) << nb;
+  }
+}
+
+// ---- remainders alone by one or two limbs -------------------------------------------
+
+// ModTwoLimbs against the remainder DivRemTwoLimbs leaves, one chain and
+// several, at every length around kModChainsThreshold and where the top
+// stretch is longer than the others or has an odd limb.
+TEST(ModTwoLimbsTest, AgainstTheQuotientsRemainder) {
+  std::mt19937_64 rng(kSeed + 11);
+  const DoubleLimb b2 = DoubleLimb{kBase} * kBase;
+  std::vector<DoubleLimb> divisors = {1,           2,
+                                      3,           7,
+                                      kMax,        kBase,
+                                      kBase + 1,   b2 - 1,
+                                      b2 / 2,      DoubleLimb{1} << 59,
+                                      999'999'937, 10'000'000'019ULL};
+  for (int i = 0; i < 6; ++i) divisors.push_back(1 + rng() % (b2 - 1));
+  Sizes sizes = {0, 1, 2, 3, 17, 100, 1001, 3641};
+  for (std::size_t n = kModChainsThreshold - 9; n <= kModChainsThreshold + 9; ++n)
+    sizes.push_back(n);
+  for (std::size_t n : sizes) {
+    for (Fill fill : kFills) {
+      const Natural a = MakeNumber(n, fill, rng);
+      for (DoubleLimb d : divisors) {
+        Natural q(n + 1);
+        const DoubleLimb want = DivRemTwoLimbs(q.data(), a.data(), n, d);
+        ASSERT_EQ(ModTwoLimbs(a.data(), n, d), want)
+            << Describe(n, 2, fill, kSeed + 11) << ", d = " << d;
+      }
+    }
+  }
+}
+
+// Divisors of two limbs through DivRem, whose quotient starts from the top
+// limb as a carried remainder, at odd and even dividend lengths.
+TEST(DivRemTest, TwoLimbDivisorsEveryOutput) {
+  std::mt19937_64 rng(kSeed + 12);
+  for (std::size_t na : Sizes{2, 3, 4, 5, 6, 7, 64, 65, 1000, 1001}) {
+    for (Fill fill : kFills) {
+      const Natural a = MakeNumber(na, fill, rng);
+      for (const Natural& b :
+           {Natural{0, 1}, Natural{kMax, kMax}, Natural{12345, 678}, MakeNumber(2, fill, rng)}) {
+        SCOPED_TRACE(Describe(na, 2, fill, kSeed + 12));
+        const QuoRem got = BySpans(a, b);
+        EXPECT_EQ(got, ByBasic(a, b));
+      }
+    }
+  }
+}
+
+// ---- Newton's division: quotient alone, products by fixed factors --------------------
+
+// The quotient alone (the last block by a guard limb) against the quotient
+// with its remainder, on random dividends and on those whose last block's
+// guard limb falls near 0 or B, where the shortcut must give way: exact
+// multiples, one below them, and multiples plus b - 1.
+TEST(NewtonDivisionTest, QuotientAlone) {
+  const std::uint64_t seed = kSeed + 13;
+  std::mt19937_64 rng(seed);
+  struct Shape {
+    std::size_t nb, nq;
+  };
+  const Shape shapes[] = {{12, 12},  {16, 4},    {30, 29},   {40, 200},   {64, 64},
+                          {100, 99}, {255, 300}, {300, 300}, {556, 3085}, {911, 911}};
+  for (const Shape& s : shapes) {
+    for (Fill fill : kFills) {
+      const Natural b = MakeNumber(s.nb, fill, rng);
+      const Natural q = MakeNumber(s.nq, fill == Fill::kTopHalf ? Fill::kRandom : fill, rng);
+      const Natural qb = Multiply(q, b);
+      std::vector<Natural> dividends = {MakeNumber(s.nb + s.nq, fill, rng), qb};
+      Natural below = qb;
+      ASSERT_EQ(SubWord(below.data(), below.size(), 1), 0u);
+      dividends.push_back(Normalized(below));
+      Natural above(qb.size() + 1, 0);
+      std::copy(qb.begin(), qb.end(), above.begin());
+      ASSERT_EQ(Add(above.data(), above.data(), above.size(), b.data(), b.size()), 0u);
+      ASSERT_EQ(SubWord(above.data(), above.size(), 1), 0u);
+      dividends.push_back(Normalized(above));
+      for (const Natural& a : dividends) {
+        if (Compare(a.data(), a.size(), b.data(), b.size()) < 0) continue;
+        const QuoRem want = ByAlgorithm(a, b, kNewton);
+        ASSERT_EQ(NewtonQuotient(a, b), want.q) << Describe(a.size(), s.nb, fill, seed);
+        ASSERT_EQ(BySpans(a, b), want) << Describe(a.size(), s.nb, fill, seed);
+      }
+    }
+  }
+}
+
+// Sizes K-1, K, K+1 around each length at which Newton's division changes
+// how it multiplies: the wrap-around block product (divisor + 1 at
+// kWrappedNttThreshold and at each transform length), the reciprocal's
+// transform made once (reciprocal + 1 at kDivFixedFactorThreshold), and
+// the guess products' transform lengths (2k + 2 at 512, 1024, 2048). Each
+// against long division, with the quotient alone as well.
+TEST(NewtonDivisionTest, AroundProductLengths) {
+  const std::uint64_t seed = kSeed + 14;
+  std::mt19937_64 rng(seed);
+  struct Shape {
+    std::size_t nb, nq;
+  };
+  std::vector<Shape> shapes;
+  for (std::size_t edge : Sizes{kWrappedNttThreshold, 256, 512, 1024}) {
+    for (std::size_t nb : Sizes{edge - 2, edge - 1, edge}) shapes.push_back({nb, nb});
+  }
+  for (std::size_t t : Sizes{kDivFixedFactorThreshold - 1, kDivFixedFactorThreshold,
+                             kDivFixedFactorThreshold + 1}) {
+    // Blocks of k = t - 2 (two blocks of a quotient of 2k) by a longer divisor.
+    shapes.push_back({2 * t, 2 * (t - 2)});
+  }
+  for (std::size_t l : Sizes{512, 1024, 2048}) {
+    for (std::size_t k : Sizes{l / 2 - 2, l / 2 - 1, l / 2}) shapes.push_back({k + 40, 3 * k});
+  }
+  for (const Shape& s : shapes) {
+    const Natural a = MakeNumber(s.nb + s.nq, Fill::kRandom, rng);
+    const Natural b = MakeNumber(s.nb, Fill::kSparse, rng);
+    const QuoRem want = ByBasic(a, b);
+    ASSERT_EQ(ByAlgorithm(a, b, kNewton), want) << Describe(a.size(), s.nb, Fill::kRandom, seed);
+    ASSERT_EQ(NewtonQuotient(a, b), want.q) << Describe(a.size(), s.nb, Fill::kRandom, seed);
+    ASSERT_EQ(BySpans(a, b), want) << Describe(a.size(), s.nb, Fill::kRandom, seed);
+  }
+}
+
+// ---- digit texts --------------------------------------------------------------------------
+
+TEST(DigitsTest, QuotientAndRemainderTexts) {
+  struct Row {
+    std::string a, b, q, r;
+  };
+  const Row rows[] = {
+      {"0", "7", "0", "0"},
+      {"6", "7", "0", "6"},
+      {"100", "7", "14", "2"},
+      {"123456789", "1000", "123456", "789"},
+      {"1000000000000000000", "999999999", "1000000001", "1"},
+      {"999999999999999999999999999", "999999999999999999", "1000000000", "999999999"},
+      {"340282366920938463463374607431768211456", "18446744073709551616", "18446744073709551616",
+       "0"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(QuotientDigits(row.a, row.b), row.q) << row.a << " / " << row.b;
+    EXPECT_EQ(RemainderDigits(row.a, row.b), row.r) << row.a << " mod " << row.b;
+  }
+}
+
+// Texts whose limbs need the heap (over kDivStackLimbs) and texts on the
+// stack, each as its quotient and remainder put back together.
+TEST(DigitsTest, StackAndHeapAgree) {
+  std::mt19937_64 rng(kSeed + 15);
+  for (std::size_t digits : Sizes{20, 100, 1000, 4000, 9000, 9300, 32766}) {
+    for (std::size_t divisor : Sizes{1, 9, 10, 18, 19, 50, digits / 2, digits}) {
+      const Natural a = MakeNumber(LimbsFor(digits), Fill::kRandom, rng);
+      const Natural b = MakeNumber(LimbsFor(divisor), Fill::kRandom, rng);
+      const std::string x = ToCanonicalDigits(a);
+      const std::string y = ToCanonicalDigits(b);
+      const QuoRem want = ByDivRem(a, b);
+      EXPECT_EQ(QuotientDigits(x, y), ToCanonicalDigits(want.q)) << digits << " / " << divisor;
+      EXPECT_EQ(RemainderDigits(x, y), ToCanonicalDigits(want.r)) << digits << " / " << divisor;
+    }
+  }
+}
+
+// ---- long operands, against GMP -------------------------------------------------------
+
+#if defined(DIGITEXT_TEST_GMP)
+// The quotient and remainder texts by GMP.
+QuoRemTexts GmpDivision(const std::string& a, const std::string& b) {
+  mpz_t x, y, q, r;
+  mpz_inits(x, y, q, r, nullptr);
+  mpz_set_str(x, a.c_str(), 10);
+  mpz_set_str(y, b.c_str(), 10);
+  mpz_tdiv_qr(q, r, x, y);
+  QuoRemTexts out;
+  out.q.resize(mpz_sizeinbase(q, 10) + 2);
+  out.r.resize(mpz_sizeinbase(r, 10) + 2);
+  mpz_get_str(out.q.data(), 10, q);
+  mpz_get_str(out.r.data(), 10, r);
+  out.q.resize(std::strlen(out.q.c_str()));
+  out.r.resize(std::strlen(out.r.c_str()));
+  mpz_clears(x, y, q, r, nullptr);
+  return out;
+}
+#endif
+
+// Dividends to 2,000,000 digits, balanced and not, and divisors around the
+// lengths where Newton's division stops taking its products by fixed
+// transforms (the block product's modulus passing kNttMaxLength, the guess
+// products' transform passing it): the texts against GMP where the build
+// has it, and always q b + r = a with r < b.
+TEST(LargeDivisionTest, AgainstGmpAndIdentity) {
+  std::mt19937_64 rng(kSeed + 16);
+  struct Shape {
+    std::size_t na, nb;  // limbs
+  };
+  std::vector<Shape> shapes = {{222'223, 111'112}, {222'223, 222'222}, {222'223, 11'112},
+                               {111'112, 8'193},   {222'223, 2},       {60'000, 30'001}};
+  for (std::size_t nb : Sizes{kNttMaxLength / 2 - 1, kNttMaxLength / 2, kNttMaxLength / 2 + 1,
+                              kNttMaxLength - 2, kNttMaxLength - 1, kNttMaxLength}) {
+    shapes.push_back({2 * nb, nb});
+  }
+  for (const Shape& s : shapes) {
+    const Natural a = MakeNumber(s.na, Fill::kRandom, rng);
+    const Natural b = MakeNumber(s.nb, Fill::kRandom, rng);
+    SCOPED_TRACE(Describe(s.na, s.nb, Fill::kRandom, kSeed + 16));
+    const std::string x = ToCanonicalDigits(a);
+    const std::string y = ToCanonicalDigits(b);
+    const QuoRemTexts got = {QuotientDigits(x, y), RemainderDigits(x, y)};
+#if defined(DIGITEXT_TEST_GMP)
+    const QuoRemTexts want = GmpDivision(x, y);
+    EXPECT_EQ(got.q, want.q) << "quotient";
+    EXPECT_EQ(got.r, want.r) << "remainder";
+#endif
+    ExpectIdentity(a, b, {FromDigits(got.q), FromDigits(got.r)});
   }
 }
 
