@@ -6,6 +6,8 @@
 // residue in between may differ from the portable one by a multiple of p.
 #include "digitext/limbs/ntt.h"
 
+#include <cstddef>
+
 // DIGITEXT_NO_AVX2 builds the portable kernels alone (for tests and ports).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DIGITEXT_NO_AVX2)
 #define DIGITEXT_NTT_AVX2 1
@@ -14,9 +16,21 @@
 #define DIGITEXT_NTT_AVX2 0
 #endif
 
-namespace digitext::limbs::ntt {
+#if DIGITEXT_NTT_AVX2
+// Everything from here to the matching pop is compiled for AVX2, the stages
+// of ntt_lanes.h included (on Avx2Lanes); none of it runs unless the
+// processor has AVX2 (Avx2Kernels, below the region, checks).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+#include "digitext/limbs/ntt_lanes.h"
+#endif
 
 #if DIGITEXT_NTT_AVX2
+namespace digitext::limbs::ntt {
 namespace {
 
 #define DIGITEXT_AVX2 __attribute__((target("avx2")))
@@ -54,6 +68,10 @@ DIGITEXT_AVX2 inline V MulMontgomery(V x, V y, V p, V p_factor) {
   const V se = _mm256_add_epi64(te, _mm256_mul_epu32(_mm256_mul_epu32(te, p_factor), p));
   const V so = _mm256_add_epi64(to, _mm256_mul_epu32(_mm256_mul_epu32(to, p_factor), p));
   return _mm256_blend_epi32(_mm256_srli_epi64(se, 32), so, 0xAA);
+}
+
+DIGITEXT_AVX2 inline V MulMontgomeryLanes(V x, V y, V p, V p_factor) {
+  return MulMontgomery(x, y, p, p_factor);
 }
 
 struct Consts {
@@ -287,7 +305,7 @@ DIGITEXT_AVX2 void PointwiseSquareAvx2(U32* x, std::size_t n, const PrimeTables&
 }
 
 // c0, c1 (64-bit) of eight coefficients, even lanes then odd lanes, from
-// r0, t1, t2 (ntt.h): c0 = r0 + t1 kP0Low + t2 kQ0, c1 = t1 + t2 kQ1.
+// r0, t1, t2 (ntt.h): c0 = r0 + t1 kP0Low + t2 kQ0, c1 = t1 kP0High + t2 kQ1.
 DIGITEXT_AVX2 inline void StoreSplit(V r0, V t1, V t2, U64* c0_even, U64* c0_odd, U64* c1_even,
                                      U64* c1_odd) {
   const V low32 = _mm256_set1_epi64x(0xFFFFFFFF);
@@ -302,8 +320,12 @@ DIGITEXT_AVX2 inline void StoreSplit(V r0, V t1, V t2, U64* c0_even, U64* c0_odd
   const V c0o =
       _mm256_add_epi64(_mm256_srli_epi64(r0, 32),
                        _mm256_add_epi64(_mm256_mul_epu32(t1o, p0_low), _mm256_mul_epu32(t2o, q0)));
-  const V c1e = _mm256_add_epi64(_mm256_and_si256(t1, low32), _mm256_mul_epu32(t2, q1));
-  const V c1o = _mm256_add_epi64(t1o, _mm256_mul_epu32(t2o, q1));
+  V c1e = _mm256_mul_epu32(t2, q1);
+  V c1o = _mm256_mul_epu32(t2o, q1);
+  if constexpr (kP0High == 1) {
+    c1e = _mm256_add_epi64(_mm256_and_si256(t1, low32), c1e);
+    c1o = _mm256_add_epi64(t1o, c1o);
+  }
   _mm256_storeu_si256(reinterpret_cast<V*>(c0_even), c0e);
   _mm256_storeu_si256(reinterpret_cast<V*>(c0_odd), c0o);
   _mm256_storeu_si256(reinterpret_cast<V*>(c1_even), c1e);
@@ -317,27 +339,27 @@ struct SplitBlock {
 };
 
 struct CrtConsts {
-  V reverse;
   V p[kPrimeCount], scale[kPrimeCount], scale_shoup[kPrimeCount];
   V two_p1, two_p2, inv01, inv01s, inv02, inv02s, inv12, inv12s;
 };
 
-// Coefficients k .. k + 7 (k >= 1) sit at indices n - k - 7 .. n - k, in
-// reverse order.
-DIGITEXT_AVX2 inline void SplitEight(U32* const x[kPrimeCount], std::size_t n, std::size_t k,
-                                     const CrtConsts& c, SplitBlock& b) {
-  const std::size_t at = n - k - 7;
+// The split coefficients of the eight coefficients whose residues are y[0..2]
+// (lane l holding coefficient k + l).
+DIGITEXT_AVX2 inline void SplitLanes(const V y[kPrimeCount], const CrtConsts& c, SplitBlock& b) {
   V r[kPrimeCount];
   for (int i = 0; i < kPrimeCount; ++i) {
-    const V y = _mm256_permutevar8x32_epi32(Load(x[i] + at), c.reverse);
-    r[i] = ReduceOnce(MulShoup(y, c.scale[i], c.scale_shoup[i], c.p[i]), c.p[i]);
+    r[i] = ReduceOnce(MulShoup(y[i], c.scale[i], c.scale_shoup[i], c.p[i]), c.p[i]);
   }
   const V t1 =
       ReduceOnce(MulShoup(Sub(Add(r[1], c.two_p1), r[0]), c.inv01, c.inv01s, c.p[1]), c.p[1]);
   const V u = MulShoup(Sub(Add(r[2], c.two_p2), r[0]), c.inv02, c.inv02s, c.p[2]);
   const V t2 = ReduceOnce(MulShoup(Sub(Add(u, c.two_p2), t1), c.inv12, c.inv12s, c.p[2]), c.p[2]);
   StoreSplit(r[0], t1, t2, b.c0_even, b.c0_odd, b.c1_even, b.c1_odd);
-  Store(b.c2, t2);  // c2 = t2 kQ2 with kQ2 = 1
+  if constexpr (kQ2 == 1) {
+    Store(b.c2, t2);
+  } else {
+    Store(b.c2, _mm256_setzero_si256());
+  }
 }
 
 DIGITEXT_AVX2 inline void AddEight(Limb* out, const SplitBlock& b, CarryState& state) {
@@ -347,14 +369,91 @@ DIGITEXT_AVX2 inline void AddEight(Limb* out, const SplitBlock& b, CarryState& s
   }
 }
 
+// Reads the residues of coefficients k .. k + 7 (k >= 1) of a power-of-two
+// length: indices n - k - 7 .. n - k, one vector in reverse order.
+class ContiguousReader {
+ public:
+  ContiguousReader(U32* const x[kPrimeCount], const Shape& s, std::size_t k)
+      : x_(x), n_(s.length), k_(k), reverse_(_mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0)) {}
+  DIGITEXT_AVX2 void Read(V y[kPrimeCount]) {
+    const std::size_t at = n_ - k_ - 7;
+    for (int i = 0; i < kPrimeCount; ++i) {
+      y[i] = _mm256_permutevar8x32_epi32(Load(x_[i] + at), reverse_);
+    }
+    k_ += 8;
+  }
+
+ private:
+  U32* const* x_;
+  std::size_t n_, k_;
+  V reverse_;
+};
+
+// The rows of lanes 0 .. 7 for a walk at each (row_a, row_b): lane l is
+// n - l, so its row is ((row_a - l) mod odd_a) odd_b + ((row_b - l) mod odd_b).
+struct RowPattern {
+  alignas(32) int rows[45][8];
+  explicit RowPattern(const Shape& s) {
+    for (unsigned a = 0; a < s.odd_a; ++a) {
+      for (unsigned b = 0; b < s.odd_b; ++b) {
+        for (unsigned l = 0; l < 8; ++l) {
+          const unsigned la = (a + 8 * s.odd_a - l) % s.odd_a;
+          const unsigned lb = (b + 8 * s.odd_b - l) % s.odd_b;
+          rows[a * s.odd_b + b][l] = static_cast<int>(la * s.odd_b + lb);
+        }
+      }
+    }
+  }
+};
+
+// Reads the residues of coefficients k, k + 1, ... eight at a time through
+// the grid (ntt.h): each lane's place gathered.
+class GatherReader {
+ public:
+  GatherReader(U32* const x[kPrimeCount], const Shape& s, const RowPattern& pattern, std::size_t k)
+      : x_(x), pattern_(pattern), odd_a_(s.odd_a), odd_b_(s.odd_b), row_(s.row) {
+    const GridWalk walk(s, k);
+    row_a_ = walk.row_a();
+    row_b_ = walk.row_b();
+    column_ = walk.column();
+    step_a_ = 8 % odd_a_;
+    step_b_ = 8 % odd_b_;
+    log2_row_ = 0;
+    while ((std::size_t{1} << log2_row_) < row_) ++log2_row_;
+    iota_ = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  }
+  DIGITEXT_AVX2 void Read(V y[kPrimeCount]) {
+    const V rows = Load(reinterpret_cast<const U32*>(pattern_.rows[row_a_ * odd_b_ + row_b_]));
+    V columns = Sub(Broadcast(static_cast<U32>(column_)), iota_);
+    // Lanes past the start of the row wrap to its end.
+    const V wrapped = _mm256_cmpgt_epi32(_mm256_setzero_si256(), columns);
+    columns = Add(columns, _mm256_and_si256(wrapped, Broadcast(static_cast<U32>(row_))));
+    const V index = Add(_mm256_sll_epi32(rows, _mm_cvtsi32_si128(log2_row_)), columns);
+    for (int i = 0; i < kPrimeCount; ++i) {
+      y[i] = _mm256_i32gather_epi32(reinterpret_cast<const int*>(x_[i]), index, 4);
+    }
+    row_a_ = row_a_ >= step_a_ ? row_a_ - step_a_ : row_a_ + odd_a_ - step_a_;
+    row_b_ = row_b_ >= step_b_ ? row_b_ - step_b_ : row_b_ + odd_b_ - step_b_;
+    column_ = column_ >= 8 ? column_ - 8 : column_ + row_ - 8;
+  }
+
+ private:
+  U32* const* x_;
+  const RowPattern& pattern_;
+  std::size_t odd_a_, odd_b_, row_;
+  std::size_t row_a_, row_b_, column_, step_a_, step_b_;
+  int log2_row_;
+  V iota_;
+};
+
 // The carries run a division's latency a coefficient, so the coefficients
 // are carried in two halves side by side, the second from a zero carry;
 // what the first half leaves is then added in where the second began.
-DIGITEXT_AVX2 void CrtAvx2(Limb* out, [[maybe_unused]] std::size_t total, U32* const x[kPrimeCount],
-                           std::size_t n, std::size_t count, const Garner& g) {
-  if (count == 0) return;
+template <class Reader>
+DIGITEXT_AVX2 void CrtWith(Limb* out, U32* const x[kPrimeCount], const Shape& s, std::size_t count,
+                           const Garner& g, Reader first_reader, Reader second_reader,
+                           std::size_t mid) {
   CrtConsts c;
-  c.reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
   for (int i = 0; i < kPrimeCount; ++i) {
     c.p[i] = Broadcast(g.p[i]);
     c.scale[i] = Broadcast(g.scale[i]);
@@ -368,50 +467,114 @@ DIGITEXT_AVX2 void CrtAvx2(Limb* out, [[maybe_unused]] std::size_t total, U32* c
   c.inv02s = Broadcast(g.inv_p0_mod_p2_shoup);
   c.inv12 = Broadcast(g.inv_p1_mod_p2);
   c.inv12s = Broadcast(g.inv_p1_mod_p2_shoup);
-  auto scalar = [&](std::size_t k, CarryState& state) {
-    const std::size_t at = (n - k) & (n - 1);
-    U64 c0, c1, c2;
-    SplitCoefficient(x[0][at], x[1][at], x[2][at], g, c0, c1, c2);
-    AddCoefficient(out + k, c0, c1, c2, state);
-  };
-  // First half: c_0 (index 0) and the blocks [1, mid); second: [mid, count).
-  const std::size_t blocks = (count - 1) / 8;
-  const std::size_t mid = 1 + 8 * (blocks / 2);
   CarryState first, second;
-  scalar(0, first);
+  {
+    // c_0 sits at the grid's first place.
+    U64 c0, c1, c2;
+    SplitCoefficient(x[0][0], x[1][0], x[2][0], g, c0, c1, c2);
+    AddCoefficient(out, c0, c1, c2, first);
+  }
   SplitBlock b1, b2;
+  V y[kPrimeCount];
   std::size_t k1 = 1, k2 = mid;
   for (; k1 < mid; k1 += 8, k2 += 8) {
-    SplitEight(x, n, k1, c, b1);
-    SplitEight(x, n, k2, c, b2);
+    first_reader.Read(y);
+    SplitLanes(y, c, b1);
+    second_reader.Read(y);
+    SplitLanes(y, c, b2);
     AddEight(out + k1, b1, first);
     AddEight(out + k2, b2, second);
   }
   for (; k2 + 8 <= count; k2 += 8) {
-    SplitEight(x, n, k2, c, b2);
+    second_reader.Read(y);
+    SplitLanes(y, c, b2);
     AddEight(out + k2, b2, second);
   }
-  for (; k2 < count; ++k2) scalar(k2, second);
+  for (GridWalk walk(s, k2); k2 < count; ++k2, walk.Next()) {
+    const std::size_t at = walk.place();
+    U64 c0, c1, c2;
+    SplitCoefficient(x[0][at], x[1][at], x[2][at], g, c0, c1, c2);
+    AddCoefficient(out + k2, c0, c1, c2, second);
+  }
   FlushCarry(out + count, second);
   FlushCarry(out + mid, first);
 }
 
-constexpr Kernels kAvx2Kernels = {ForwardAvx2, InverseAvx2, PointwiseMultiplyAvx2,
+DIGITEXT_AVX2 void CrtAvx2(Limb* out, [[maybe_unused]] std::size_t total, U32* const x[kPrimeCount],
+                           const Shape& s, std::size_t count, const Garner& g) {
+  if (count == 0) return;
+  // First half: c_0 and the blocks [1, mid); second: [mid, count).
+  const std::size_t blocks = (count - 1) / 8;
+  const std::size_t mid = 1 + 8 * (blocks / 2);
+  if (s.odd_a * s.odd_b == 1) {
+    CrtWith(out, x, s, count, g, ContiguousReader(x, s, 1), ContiguousReader(x, s, mid), mid);
+  } else {
+    const RowPattern pattern(s);
+    CrtWith(out, x, s, count, g, GatherReader(x, s, pattern, 1), GatherReader(x, s, pattern, mid),
+            mid);
+  }
+}
+
+// The stages across rows, on eight columns at a time.
+struct Avx2Lanes {
+  using V = __m256i;
+  static constexpr std::size_t kWidth = 8;
+  // (The helpers above of the same names are hidden here by those of ntt.h
+  // for scalars, so the bodies are spelled out.)
+  static V Load(const U32* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+  static void Store(U32* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+  static V Broadcast(U32 x) { return _mm256_set1_epi32(static_cast<int>(x)); }
+  static V Add(V x, V y) { return _mm256_add_epi32(x, y); }
+  static V Sub(V x, V y) { return _mm256_sub_epi32(x, y); }
+  static V ReduceOnce(V x, V m) { return _mm256_min_epu32(x, _mm256_sub_epi32(x, m)); }
+  static V MulShoup(V x, V w, V w_shoup, V p) {
+    return _mm256_sub_epi32(_mm256_mullo_epi32(x, w), _mm256_mullo_epi32(MulHigh(x, w_shoup), p));
+  }
+  static V MulMontgomery(V x, V y, V p, V p_factor) {
+    return MulMontgomeryLanes(x, y, p, p_factor);
+  }
+};
+
+void OddDftAvx2(U32* x, const Shape& s, const PrimeTables& t) { OddDft<Avx2Lanes>(x, s, t); }
+
+void SubRowsForwardAvx2(U32* x, const Shape& s, const SubRowTwiddles& w, const PrimeTables& t) {
+  SubRowsForward<Avx2Lanes>(x, s, w, t);
+}
+
+void SubRowsInverseAvx2(U32* x, const Shape& s, const SubRowTwiddles& w, const PrimeTables& t) {
+  SubRowsInverse<Avx2Lanes>(x, s, w, t);
+}
+
+constexpr Kernels kAvx2Kernels = {ForwardAvx2,         InverseAvx2, SubRowsForwardAvx2,
+                                  SubRowsInverseAvx2,  OddDftAvx2,  PointwiseMultiplyAvx2,
                                   PointwiseSquareAvx2, CrtAvx2};
 
 #undef DIGITEXT_AVX2
 
 }  // namespace
+}  // namespace digitext::limbs::ntt
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+namespace digitext::limbs::ntt {
 
 const Kernels* Avx2Kernels() {
   static const bool supported = __builtin_cpu_supports("avx2");
   return supported ? &kAvx2Kernels : nullptr;
 }
 
+}  // namespace digitext::limbs::ntt
+
 #else  // DIGITEXT_NTT_AVX2
+
+namespace digitext::limbs::ntt {
 
 const Kernels* Avx2Kernels() { return nullptr; }
 
-#endif  // DIGITEXT_NTT_AVX2
-
 }  // namespace digitext::limbs::ntt
+
+#endif  // DIGITEXT_NTT_AVX2
