@@ -33,8 +33,8 @@ using bench::RandomLimbs;
 // The report sizes, and K-1, K, K+1 around each threshold and its doubles.
 void BalancedSizes(benchmark::internal::Benchmark* b) {
   std::vector<std::size_t> sizes = {16, 64, 256, 1000, 1821, 3640};
-  for (std::size_t k : {kKaratsubaThreshold, kToom3Threshold, kNttThreshold,
-                        kSquareKaratsubaThreshold, kSquareToom3Threshold, kSquareNttThreshold}) {
+  for (std::size_t k :
+       {kKaratsubaThreshold, kNttThreshold, kSquareKaratsubaThreshold, kSquareNttThreshold}) {
     for (std::size_t s : {k - 1, k, k + 1}) sizes.push_back(s);
   }
   for (std::size_t s : std::vector<std::size_t>{8, 12, 20, 24, 28, 32, 40, 48, 80, 100, 128, 150,
@@ -77,12 +77,6 @@ void BM_Karatsuba(benchmark::State& state) {
 }
 BENCHMARK(BM_Karatsuba)->Apply(BalancedSizes);
 
-void BM_Toom3(benchmark::State& state) {
-  const std::size_t n = Size(state);
-  Time(state, n, n, SplitMultiplyItch(n), Toom3);
-}
-BENCHMARK(BM_Toom3)->Apply(BalancedSizes);
-
 void BM_Ntt(benchmark::State& state) {
   const std::size_t n = Size(state);
   Time(state, n, n, MultiplyNttItch(n, n), MultiplyNtt);
@@ -122,11 +116,6 @@ void BM_KaratsubaSquare(benchmark::State& state) {
   TimeSquare(state, SplitMultiplyItch(Size(state)), KaratsubaSquare);
 }
 BENCHMARK(BM_KaratsubaSquare)->Apply(BalancedSizes);
-
-void BM_Toom3Square(benchmark::State& state) {
-  TimeSquare(state, SplitMultiplyItch(Size(state)), Toom3Square);
-}
-BENCHMARK(BM_Toom3Square)->Apply(BalancedSizes);
 
 void BM_SquareNtt(benchmark::State& state) {
   TimeSquare(state, SquareNttItch(Size(state)), SquareNtt);

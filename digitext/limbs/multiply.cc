@@ -16,9 +16,8 @@
 //
 // Scratch bound. Let B(n) = 4n + 20 + B(ceil(n / 2)), B(0) = B(1) = 0; it
 // rises with n. A split call on a longer operand of n limbs uses directly
-// at most 4n + 20 limbs (Karatsuba 4 ceil(n/2) + 1, Toom-3 12 (ceil(n/3) + 1),
-// chunking 2 nb <= n + 1), and every product it asks for has operands of at
-// most ceil(n / 2) limbs (Toom-3: ceil(n/3) + 1 <= ceil(n/2) for n >= 5),
+// at most 4n + 20 limbs (Karatsuba 4 ceil(n/2) + 1, chunking 2 nb <= n + 1),
+// and every product it asks for has operands of at most ceil(n / 2) limbs,
 // which it runs in the scratch above its own: by induction B(n) is enough.
 #include "digitext/limbs/multiply.h"
 
@@ -36,7 +35,6 @@ namespace {
 
 static_assert(kKaratsubaThreshold >= 2 && kSquareKaratsubaThreshold >= 2,
               "Karatsuba needs two limbs");
-static_assert(kToom3Threshold >= 5 && kSquareToom3Threshold >= 5, "Toom-3 needs five limbs");
 
 // Scratch of a top-level call: on the stack when small, else one allocation.
 class Scratch {
@@ -116,8 +114,6 @@ void MultiplyWithScratch(const Limb* a, std::size_t na, const Limb* b, std::size
     MultiplyBasecase(a, na, b, nb, out);
   } else if (nb <= (na + 1) / 2) {
     MultiplyChunked(a, na, b, nb, out, scratch);
-  } else if (nb >= kToom3Threshold && nb > 2 * ((na + 2) / 3)) {
-    Toom3(a, na, b, nb, out, scratch);
   } else {
     Karatsuba(a, na, b, nb, out, scratch);
   }
@@ -129,10 +125,8 @@ void SquareWithScratch(const Limb* a, std::size_t n, Limb* out, Limb* scratch) {
   std::fill(out + 2 * n, out + total, 0);
   if (n < kSquareKaratsubaThreshold) {
     SquareBasecase(a, n, out);
-  } else if (n < kSquareToom3Threshold) {
-    KaratsubaSquare(a, n, out, scratch);
   } else {
-    Toom3Square(a, n, out, scratch);
+    KaratsubaSquare(a, n, out, scratch);
   }
 }
 

@@ -24,7 +24,8 @@ namespace digitext::limbs {
 void MultiplyBasecase(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out);
 
 // out[0 .. 2n) = a^2: the products below the diagonal once, doubled, plus
-// the squares on the diagonal. Any n >= 0.
+// the squares on the diagonal, for n up to 128 limbs (one block); any n >= 0
+// (longer squares as the product of a with itself).
 void SquareBasecase(const Limb* a, std::size_t n, Limb* out);
 
 // The schoolbook loops are compiled for AVX2 too (on x86-64 with GCC or
@@ -34,10 +35,10 @@ void MultiplyBasecasePortable(const Limb* a, std::size_t na, const Limb* b, std:
                               Limb* out);
 void SquareBasecasePortable(const Limb* a, std::size_t n, Limb* out);
 
-// ---- Recursive split algorithms (karatsuba.cc, toom3.cc) -------------------
+// ---- Karatsuba (karatsuba.cc) ------------------------------------------------
 
-// Scratch enough for MultiplyWithScratch, Karatsuba, Toom3 and their square
-// forms when the longer operand has at most n limbs: B(n) = 4n + 20 +
+// Scratch enough for MultiplyWithScratch, Karatsuba and their square forms
+// when the longer operand has at most n limbs: B(n) = 4n + 20 +
 // B(ceil(n / 2)), B(0) = B(1) = 0. The argument for the bound is in
 // multiply.cc.
 constexpr std::size_t SplitMultiplyItch(std::size_t n) {
@@ -47,13 +48,13 @@ constexpr std::size_t SplitMultiplyItch(std::size_t n) {
 }
 
 // out = a * b, for any na and nb (it orders them and drops zero limbs at the
-// top), by whichever of schoolbook, Karatsuba, Toom-3 and chunking of the
-// longer operand suits the sizes (never the transform). Scratch:
+// top), by whichever of schoolbook, Karatsuba and chunking of the longer
+// operand suits the sizes (never the transform). Scratch:
 // SplitMultiplyItch(max(na, nb)).
 void MultiplyWithScratch(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
                          Limb* scratch);
 
-// out = a^2 by schoolbook, Karatsuba or Toom-3. Scratch: SplitMultiplyItch(n).
+// out = a^2 by schoolbook or Karatsuba. Scratch: SplitMultiplyItch(n).
 void SquareWithScratch(const Limb* a, std::size_t n, Limb* out, Limb* scratch);
 
 // Karatsuba, one level (the three half products go to MultiplyWithScratch):
@@ -66,15 +67,6 @@ void Karatsuba(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Lim
 // Karatsuba squaring: 2 a0 a1 = a0^2 + a1^2 - (a0 - a1)^2. Needs n >= 2.
 // Scratch: SplitMultiplyItch(n).
 void KaratsubaSquare(const Limb* a, std::size_t n, Limb* out, Limb* scratch);
-
-// Toom-3, one level: thirds of k = ceil(na / 3) limbs, evaluation at 0, 1,
-// -1, 2 and infinity, five products of about k limbs (to
-// MultiplyWithScratch), interpolation by exact divisions by 2 and 3.
-// Needs na >= nb > 2k (so na >= 5). Scratch: SplitMultiplyItch(na).
-void Toom3(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out, Limb* scratch);
-
-// Toom-3 squaring: five squares. Needs n >= 5. Scratch: SplitMultiplyItch(n).
-void Toom3Square(const Limb* a, std::size_t n, Limb* out, Limb* scratch);
 
 // ---- Number-theoretic transform (multiply_ntt.cc; kernels in ntt.h) --------
 

@@ -270,37 +270,17 @@ TEST(KaratsubaTest, EveryBalancedSizeToPastTheThresholds) {
   }
 }
 
-TEST(Toom3Test, EveryShapeToOneHundredTwenty) {
-  std::mt19937_64 rng(kSeed + 5);
-  for (std::size_t na = 5; na <= 120; ++na) {
-    for (std::size_t nb = 2 * ((na + 2) / 3) + 1; nb <= na; ++nb) {
-      Compare("Toom3", Wrap(Toom3), SplitMultiplyItch(na), na, nb, rng, false,
-              {Fill::kRandom, Fill::kMaximal});
-    }
-  }
-}
-
-TEST(Toom3Test, SquareEverySizeToTwoHundred) {
-  std::mt19937_64 rng(kSeed + 6);
-  for (std::size_t n = 5; n <= 200; ++n) {
-    Compare("Toom3Square", WrapSquare(Toom3Square), SplitMultiplyItch(n), n, n, rng, true);
-  }
-}
-
 TEST(SplitTest, AroundThresholdsAndLarger) {
   std::mt19937_64 rng(kSeed + 7);
-  std::vector<std::size_t> sizes = AroundThresholds(
-      {kKaratsubaThreshold, 2 * kKaratsubaThreshold, kToom3Threshold, kSquareKaratsubaThreshold,
-       2 * kSquareKaratsubaThreshold, kSquareToom3Threshold});
-  for (std::size_t n : Sizes{729, 1000, 1821}) sizes.push_back(n);
+  std::vector<std::size_t> sizes =
+      AroundThresholds({kKaratsubaThreshold, 2 * kKaratsubaThreshold, kSquareKaratsubaThreshold,
+                        2 * kSquareKaratsubaThreshold});
+  for (std::size_t n : Sizes{729, 1000, 1821, 2200}) sizes.push_back(n);
   for (std::size_t n : sizes) {
     Compare("Karatsuba", Wrap(Karatsuba), SplitMultiplyItch(n), n, n, rng);
     Compare("Karatsuba", Wrap(Karatsuba), SplitMultiplyItch(n), n, (n + 1) / 2 + 1, rng);
-    Compare("Toom3", Wrap(Toom3), SplitMultiplyItch(n), n, n, rng);
-    Compare("Toom3", Wrap(Toom3), SplitMultiplyItch(n), n, 2 * ((n + 2) / 3) + 1, rng);
     Compare("MultiplyWithScratch", Wrap(MultiplyWithScratch), SplitMultiplyItch(n), n, n - 1, rng);
     Compare("KaratsubaSquare", WrapSquare(KaratsubaSquare), SplitMultiplyItch(n), n, n, rng, true);
-    Compare("Toom3Square", WrapSquare(Toom3Square), SplitMultiplyItch(n), n, n, rng, true);
     Compare("SquareWithScratch", WrapSquare(SquareWithScratch), SplitMultiplyItch(n), n, n, rng,
             true);
   }
@@ -441,7 +421,7 @@ TEST(MultiplyTest, AroundEveryThreshold) {
   std::mt19937_64 rng(kSeed + 13);
   const std::vector<std::size_t> sizes =
       AroundThresholds({kKaratsubaThreshold, kNttThreshold, kNttUnbalancedThreshold,
-                        kSquareKaratsubaThreshold, kSquareNttThreshold, kToom3Threshold});
+                        kSquareKaratsubaThreshold, kSquareNttThreshold});
   for (std::size_t n : sizes) {
     for (std::size_t m : sizes) {
       if (m <= n) Compare("Multiply", kDispatcher, 0, n, m, rng);
