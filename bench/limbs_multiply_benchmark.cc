@@ -23,6 +23,7 @@
 #include "digitext/limbs/limbs.h"
 #include "digitext/limbs/multiply.h"
 #include "digitext/limbs/multiply_algorithms.h"
+#include "digitext/limbs/ntt.h"
 #include "digitext/limbs/thresholds.h"
 
 namespace digitext::limbs {
@@ -148,6 +149,30 @@ void BM_WrappedFolded(benchmark::State& state) {
 }
 BENCHMARK(BM_WrappedFolded)->RangeMultiplier(2)->Range(64, 8192);
 
+// One product by a transform of each length (ntt.h) from 2^9 points up
+// (the wrap-around product of two operands of half the length: three
+// transforms a prime, the pointwise products and the Chinese remainder
+// step), for the plan's estimate of each length's work:
+//   limbs_multiply_benchmark --benchmark_filter=NttLength
+void NttLengths(benchmark::internal::Benchmark* b) {
+  for (std::size_t n = 512; n <= (std::size_t{1} << 22); ++n) {
+    if (ntt::IsTransformLength(n)) b->Arg(static_cast<std::int64_t>(n));
+    if (n >= 4096) n += n / 64;  // a sparser grid above 4,096
+  }
+}
+
+void BM_NttLength(benchmark::State& state) {
+  const std::size_t n = Size(state);
+  Time(state, n / 2, n / 2, MultiplyWrappedNttItch(n),
+       [n](const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out, Limb* scratch) {
+         MultiplyWrappedNtt(a, na, b, nb, n, out, scratch);
+       });
+  state.counters["ns_per_point"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                  benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_NttLength)->Apply(NttLengths);
+
 // Unbalanced shapes through the dispatcher: the longer operand is chunked.
 void BM_MultiplyUnbalanced(benchmark::State& state) {
   const auto na = static_cast<std::size_t>(state.range(0));
@@ -207,7 +232,9 @@ std::size_t Digits(const benchmark::State& state) {
 }
 
 void LargeSizes(benchmark::internal::Benchmark* b) {
-  for (std::int64_t d : {30'000, 100'000, 300'000, 1'000'000, 3'000'000, 10'000'000}) b->Arg(d);
+  for (std::int64_t d : {16'383, 30'000, 100'000, 300'000, 1'000'000, 3'000'000, 10'000'000}) {
+    b->Arg(d);
+  }
   b->Unit(benchmark::kMillisecond);
 }
 

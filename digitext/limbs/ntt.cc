@@ -80,7 +80,7 @@ Tables* BuildTables() {
     pt.c5[3] = MulMod(U64{w5_2} + p - w5_3, pt.half, p);  // S2
     for (int j = 0; j < 3; ++j) pt.w9s[j] = ShoupFactor(pt.w9[j], p);
     for (int j = 0; j < 4; ++j) pt.c5s[j] = ShoupFactor(pt.c5[j], p);
-    pt.root[0] = pt.root_shoup[0] = 0;
+    pt.root[0] = pt.root_shoup[0] = pt.root_shoup[kRowLength] = 0;
     for (std::size_t m = 1; m < kRowLength; m *= 2) {
       const U32 w = RootOfUnity(i, 2 * m);
       U64 x = 1;

@@ -95,7 +95,7 @@ struct PrimeTables {
   // w_2m a primitive 2m-th root of unity with w_2m = w_4m^2; root_shoup
   // beside it. (root[0] is unused.)
   U32 root[kRowLength];
-  U32 root_shoup[kRowLength];
+  U32 root_shoup[kRowLength + 1];  // (and a zero: eight may be read from any place)
 };
 
 // Built on first use, once and thread-safely; never changed after and never

@@ -78,58 +78,82 @@ struct Consts {
   V p, p2;
 };
 
+// Eight twiddle factors w with their Shoup factors, those of the odd lanes
+// also in the even places (where _mm256_mul_epu32 reads them).
+struct Twiddle {
+  V w, shoup, shoup_odd;
+};
+
+// The factors at table places i .. i + 7: the odd lanes' Shoup factors are
+// the even ones of the eight from i + 1 (so each table has one entry more).
+DIGITEXT_AVX2 inline Twiddle TwiddleAt(const U32* root, const U32* shoup, std::size_t i) {
+  return {Load(root + i), Load(shoup + i), Load(shoup + i + 1)};
+}
+DIGITEXT_AVX2 inline Twiddle MakeTwiddle(V w, V shoup) {
+  return {w, shoup, _mm256_srli_epi64(shoup, 32)};
+}
+
+// MulShoup with the odd lanes' factors at hand.
+DIGITEXT_AVX2 inline V MulTwiddle(V x, const Twiddle& t, V p) {
+  const V even = _mm256_srli_epi64(_mm256_mul_epu32(x, t.shoup), 32);
+  const V odd = _mm256_mul_epu32(_mm256_srli_epi64(x, 32), t.shoup_odd);
+  const V q = _mm256_blend_epi32(even, odd, 0xAA);
+  return Sub(_mm256_mullo_epi32(x, t.w), _mm256_mullo_epi32(q, p));
+}
+
 // Decimation in frequency: (u, v) -> (u + v, (u - v) w), values below 2p.
-DIGITEXT_AVX2 inline void ButterflyDif(V& u, V& v, V w, V ws, const Consts& c) {
+DIGITEXT_AVX2 inline void ButterflyDif(V& u, V& v, const Twiddle& w, const Consts& c) {
   const V sum = ReduceOnce(Add(u, v), c.p2);
-  v = MulShoup(Sub(Add(u, c.p2), v), w, ws, c.p);
+  v = MulTwiddle(Sub(Add(u, c.p2), v), w, c.p);
   u = sum;
 }
 
 // Decimation in time: (u, v) -> (u + v w, u - v w), values below 4p.
-DIGITEXT_AVX2 inline void ButterflyDit(V& u, V& v, V w, V ws, const Consts& c) {
+DIGITEXT_AVX2 inline void ButterflyDit(V& u, V& v, const Twiddle& w, const Consts& c) {
   const V a = ReduceOnce(u, c.p2);
-  const V b = MulShoup(v, w, ws, c.p);
+  const V b = MulTwiddle(v, w, c.p);
   u = Add(a, b);
   v = Sub(Add(a, c.p2), b);
 }
 
-// The twiddles of the three smallest levels for sixteen points held in two
-// registers (see the shuffles below): m = 4 uses w_8^0..3 in each half,
-// m = 2 uses w_4^0, w_4^1 alternately, m = 1 only w_2^0 = 1.
+// The twiddles of the four smallest levels for sixteen points held in two
+// registers (see the shuffles below): m = 8 uses w_16^0..7, m = 4 w_8^0..3 in
+// each half, m = 2 w_4^0, w_4^1 alternately, m = 1 only w_2^0 = 1.
 struct SmallTwiddles {
-  V w4, ws4, w2, ws2;
+  Twiddle w8, w4, w2;
 };
 
+// x[a], x[b], x[c], x[d] in each half.
+DIGITEXT_AVX2 inline V Halves(const U32* x, int a, int b, int c, int d) {
+  return _mm256_setr_epi32(static_cast<int>(x[a]), static_cast<int>(x[b]), static_cast<int>(x[c]),
+                           static_cast<int>(x[d]), static_cast<int>(x[a]), static_cast<int>(x[b]),
+                           static_cast<int>(x[c]), static_cast<int>(x[d]));
+}
+
 DIGITEXT_AVX2 SmallTwiddles MakeSmallTwiddles(const PrimeTables& t) {
-  SmallTwiddles s;
   const U32* r = t.root;
   const U32* rs = t.root_shoup;
-  s.w4 = _mm256_setr_epi32(static_cast<int>(r[4]), static_cast<int>(r[5]), static_cast<int>(r[6]),
-                           static_cast<int>(r[7]), static_cast<int>(r[4]), static_cast<int>(r[5]),
-                           static_cast<int>(r[6]), static_cast<int>(r[7]));
-  s.ws4 =
-      _mm256_setr_epi32(static_cast<int>(rs[4]), static_cast<int>(rs[5]), static_cast<int>(rs[6]),
-                        static_cast<int>(rs[7]), static_cast<int>(rs[4]), static_cast<int>(rs[5]),
-                        static_cast<int>(rs[6]), static_cast<int>(rs[7]));
-  s.w2 = _mm256_setr_epi32(static_cast<int>(r[2]), static_cast<int>(r[3]), static_cast<int>(r[2]),
-                           static_cast<int>(r[3]), static_cast<int>(r[2]), static_cast<int>(r[3]),
-                           static_cast<int>(r[2]), static_cast<int>(r[3]));
-  s.ws2 =
-      _mm256_setr_epi32(static_cast<int>(rs[2]), static_cast<int>(rs[3]), static_cast<int>(rs[2]),
-                        static_cast<int>(rs[3]), static_cast<int>(rs[2]), static_cast<int>(rs[3]),
-                        static_cast<int>(rs[2]), static_cast<int>(rs[3]));
+  SmallTwiddles s;
+  s.w8 = TwiddleAt(r, rs, 8);
+  s.w4 = MakeTwiddle(Halves(r, 4, 5, 6, 7), Halves(rs, 4, 5, 6, 7));
+  s.w2 = MakeTwiddle(Halves(r, 2, 3, 2, 3), Halves(rs, 2, 3, 2, 3));
   return s;
 }
 
-// Points x0..x15 in A = x0..x7, B = x8..x15 (one 128-bit half: four points).
-// Level m = 4 pairs x_i with x_(i+4) in each group of eight:
-//   U = [x0..x3 | x8..x11], V = [x4..x7 | x12..x15]   (permute2x128).
+// The four smallest levels on sixteen points x0..x15, held in two registers
+// A = x0..x7 and B = x8..x15 (a 128-bit half holds four points). Level m = 8
+// pairs A with B. Level m = 4 pairs x_i with x_(i+4) in each group of eight:
+//   u = [x0..x3 | x8..x11], v = [x4..x7 | x12..x15]        (permute2x128).
 // Level m = 2 pairs x_i with x_(i+2) in each group of four:
-//   U = [x0 x1 x8 x9 | x4 x5 x12 x13], V = [x2 x3 x10 x11 | x6 x7 x14 x15]
-//   (unpack of 64-bit halves).
+//   U = [x0 x1 x4 x5 | x8 x9 x12 x13], V = [x2 x3 x6 x7 | x10 x11 x14 x15]
+//   (unpack of the 64-bit halves of u and v).
 // Level m = 1 pairs neighbours:
-//   U = [x0 x2 x8 x10 | x4 x6 x12 x14], V = [x1 x3 x9 x11 | x5 x7 x13 x15]
-//   (shuffle of 32-bit lanes), put back by interleaving.
+//   P = [x0 x4 x2 x6 | x8 x12 x10 x14], Q = [x1 x5 x3 x7 | x9 x13 x11 x15]
+//   (shuffle of the 32-bit lanes of U and V).
+// The forward transform stores P and Q as they are: the points of each block
+// leave in an order of their own, which only the inverse (its transpose,
+// starting from P and Q) reads. Each step back is the same shuffle (the first
+// two) or the unpack of the 32-bit lanes (the last).
 DIGITEXT_AVX2 inline void SplitHalves(V a, V b, V& u, V& v) {
   u = _mm256_permute2x128_si256(a, b, 0x20);
   v = _mm256_permute2x128_si256(a, b, 0x31);
@@ -149,20 +173,28 @@ DIGITEXT_AVX2 inline void JoinNeighbours(V u, V v, V& a, V& b) {
   b = _mm256_unpackhi_epi32(u, v);
 }
 
-DIGITEXT_AVX2 void ForwardAvx2(U32* x, std::size_t n, const PrimeTables& t) {
-  if (n < 16) {
-    PortableKernels().forward(x, n, t);
-    return;
-  }
-  const Consts c{Broadcast(t.p), Broadcast(2 * t.p)};
+// Levels m >= 16 of the forward transform on n points: one level at the top
+// when their count is odd, then two a pass: halves m (twiddles w_2m^j,
+// w_2m^(j+q)) then m / 2 = q (twiddle w_m^j), on four points j, j + q, j + m,
+// j + m + q of each block of 2m.
+DIGITEXT_AVX2 void ForwardUpperLevels(U32* x, std::size_t n, const PrimeTables& t,
+                                      const Consts& c) {
+  const U32* w = t.root;
+  const U32* ws = t.root_shoup;
   std::size_t m = n / 2;
-  // Two levels a pass while both have eight points or more a side: halves
-  // m (twiddles w_2m^j, w_2m^(j+q)) then m / 2 = q (twiddle w_m^j), on four
-  // points j, j + q, j + m, j + m + q of each block of 2m.
-  for (; m >= 16; m /= 4) {
+  std::size_t levels = 0;
+  for (std::size_t k = m; k >= 16; k /= 2) ++levels;
+  if (levels % 2 == 1) {
+    for (std::size_t j = 0; j < m; j += 8) {
+      V u = Load(x + j), v = Load(x + m + j);
+      ButterflyDif(u, v, TwiddleAt(w, ws, m + j), c);
+      Store(x + j, u);
+      Store(x + m + j, v);
+    }
+    m /= 2;
+  }
+  for (; m >= 32; m /= 4) {
     const std::size_t q = m / 2;
-    const U32* w = t.root;
-    const U32* ws = t.root_shoup;
     for (std::size_t s = 0; s < n; s += 2 * m) {
       U32* x0 = x + s;
       U32* x1 = x0 + q;
@@ -170,11 +202,11 @@ DIGITEXT_AVX2 void ForwardAvx2(U32* x, std::size_t n, const PrimeTables& t) {
       U32* x3 = x2 + q;
       for (std::size_t j = 0; j < q; j += 8) {
         V a0 = Load(x0 + j), a1 = Load(x1 + j), a2 = Load(x2 + j), a3 = Load(x3 + j);
-        ButterflyDif(a0, a2, Load(w + m + j), Load(ws + m + j), c);
-        ButterflyDif(a1, a3, Load(w + m + q + j), Load(ws + m + q + j), c);
-        const V wq = Load(w + q + j), wqs = Load(ws + q + j);
-        ButterflyDif(a0, a1, wq, wqs, c);
-        ButterflyDif(a2, a3, wq, wqs, c);
+        ButterflyDif(a0, a2, TwiddleAt(w, ws, m + j), c);
+        ButterflyDif(a1, a3, TwiddleAt(w, ws, m + q + j), c);
+        const Twiddle wq = TwiddleAt(w, ws, q + j);
+        ButterflyDif(a0, a1, wq, c);
+        ButterflyDif(a2, a3, wq, c);
         Store(x0 + j, a0);
         Store(x1 + j, a1);
         Store(x2 + j, a2);
@@ -182,33 +214,28 @@ DIGITEXT_AVX2 void ForwardAvx2(U32* x, std::size_t n, const PrimeTables& t) {
       }
     }
   }
-  if (m == 8) {
-    const V w = Load(t.root + 8), ws = Load(t.root_shoup + 8);
-    for (std::size_t s = 0; s < n; s += 16) {
-      V u = Load(x + s);
-      V v = Load(x + s + 8);
-      ButterflyDif(u, v, w, ws, c);
-      Store(x + s, u);
-      Store(x + s + 8, v);
-    }
+}
+
+DIGITEXT_AVX2 void ForwardAvx2(U32* x, std::size_t n, const PrimeTables& t) {
+  if (n < 16) {
+    PortableKernels().forward(x, n, t);
+    return;
   }
+  const Consts c{Broadcast(t.p), Broadcast(2 * t.p)};
+  ForwardUpperLevels(x, n, t, c);
   const SmallTwiddles tw = MakeSmallTwiddles(t);
   for (std::size_t s = 0; s < n; s += 16) {
     V a = Load(x + s);
     V b = Load(x + s + 8);
+    ButterflyDif(a, b, tw.w8, c);
     V u, v;
     SplitHalves(a, b, u, v);
-    ButterflyDif(u, v, tw.w4, tw.ws4, c);
-    SplitHalves(u, v, a, b);  // the same permutation puts them back
-    SplitPairs(a, b, u, v);
-    ButterflyDif(u, v, tw.w2, tw.ws2, c);
+    ButterflyDif(u, v, tw.w4, c);
     SplitPairs(u, v, a, b);
+    ButterflyDif(a, b, tw.w2, c);
     SplitNeighbours(a, b, u, v);
-    const V sum = ReduceOnce(Add(u, v), c.p2);  // the twiddle is 1
-    const V diff = ReduceOnce(Sub(Add(u, c.p2), v), c.p2);
-    JoinNeighbours(sum, diff, a, b);
-    Store(x + s, a);
-    Store(x + s + 8, b);
+    Store(x + s, ReduceOnce(Add(u, v), c.p2));  // the twiddle is 1
+    Store(x + s + 8, ReduceOnce(Sub(Add(u, c.p2), v), c.p2));
   }
 }
 
@@ -220,33 +247,26 @@ DIGITEXT_AVX2 void InverseAvx2(U32* x, std::size_t n, const PrimeTables& t) {
   const Consts c{Broadcast(t.p), Broadcast(2 * t.p)};
   const SmallTwiddles tw = MakeSmallTwiddles(t);
   for (std::size_t s = 0; s < n; s += 16) {
-    V a = Load(x + s);
-    V b = Load(x + s + 8);
-    V u, v;
-    SplitNeighbours(a, b, u, v);
-    {
-      const V ur = ReduceOnce(u, c.p2);  // the twiddle is 1: v w = v, brought below 2p
-      const V vr = ReduceOnce(v, c.p2);
-      u = Add(ur, vr);
-      v = Sub(Add(ur, c.p2), vr);
-    }
-    JoinNeighbours(u, v, a, b);
+    V u = ReduceOnce(Load(x + s), c.p2);  // the twiddle is 1: v w = v, brought below 2p
+    V v = ReduceOnce(Load(x + s + 8), c.p2);
+    V a, b;
+    JoinNeighbours(Add(u, v), Sub(Add(u, c.p2), v), a, b);
+    ButterflyDit(a, b, tw.w2, c);
     SplitPairs(a, b, u, v);
-    ButterflyDit(u, v, tw.w2, tw.ws2, c);
-    SplitPairs(u, v, a, b);
-    SplitHalves(a, b, u, v);
-    ButterflyDit(u, v, tw.w4, tw.ws4, c);
+    ButterflyDit(u, v, tw.w4, c);
     SplitHalves(u, v, a, b);
+    ButterflyDit(a, b, tw.w8, c);
     Store(x + s, a);
     Store(x + s + 8, b);
   }
-  // Two levels a pass: halves m (twiddle w_2m^j) then 2m (twiddles
-  // w_4m^j, w_4m^(j+m)), on four points j, j + m, j + 2m, j + 3m of each
-  // block of 4m; a last single level when the count is odd.
-  std::size_t m = 8;
+  // Levels m >= 16, the transpose of ForwardUpperLevels: two a pass from
+  // the bottom, halves m (twiddle w_2m^j) then 2m (twiddles w_4m^j,
+  // w_4m^(j+m)), on four points j, j + m, j + 2m, j + 3m of each block of 4m;
+  // a last single level at the top when the count is odd.
+  const U32* w = t.root;
+  const U32* ws = t.root_shoup;
+  std::size_t m = 16;
   for (; 4 * m <= n; m *= 4) {
-    const U32* w = t.root;
-    const U32* ws = t.root_shoup;
     for (std::size_t s = 0; s < n; s += 4 * m) {
       U32* x0 = x + s;
       U32* x1 = x0 + m;
@@ -254,11 +274,11 @@ DIGITEXT_AVX2 void InverseAvx2(U32* x, std::size_t n, const PrimeTables& t) {
       U32* x3 = x2 + m;
       for (std::size_t j = 0; j < m; j += 8) {
         V a0 = Load(x0 + j), a1 = Load(x1 + j), a2 = Load(x2 + j), a3 = Load(x3 + j);
-        const V wm = Load(w + m + j), wms = Load(ws + m + j);
-        ButterflyDit(a0, a1, wm, wms, c);
-        ButterflyDit(a2, a3, wm, wms, c);
-        ButterflyDit(a0, a2, Load(w + 2 * m + j), Load(ws + 2 * m + j), c);
-        ButterflyDit(a1, a3, Load(w + 3 * m + j), Load(ws + 3 * m + j), c);
+        const Twiddle wm = TwiddleAt(w, ws, m + j);
+        ButterflyDit(a0, a1, wm, c);
+        ButterflyDit(a2, a3, wm, c);
+        ButterflyDit(a0, a2, TwiddleAt(w, ws, 2 * m + j), c);
+        ButterflyDit(a1, a3, TwiddleAt(w, ws, 3 * m + j), c);
         Store(x0 + j, a0);
         Store(x1 + j, a1);
         Store(x2 + j, a2);
@@ -267,12 +287,10 @@ DIGITEXT_AVX2 void InverseAvx2(U32* x, std::size_t n, const PrimeTables& t) {
     }
   }
   if (m < n) {  // 2m == n
-    const U32* w = t.root + m;
-    const U32* ws = t.root_shoup + m;
     for (std::size_t j = 0; j < m; j += 8) {
       V u = Load(x + j);
       V v = Load(x + m + j);
-      ButterflyDit(u, v, Load(w + j), Load(ws + j), c);
+      ButterflyDit(u, v, TwiddleAt(w, ws, m + j), c);
       Store(x + j, u);
       Store(x + m + j, v);
     }
@@ -447,12 +465,13 @@ class GatherReader {
 };
 
 // The carries run a division's latency a coefficient, so the coefficients
-// are carried in two halves side by side, the second from a zero carry;
-// what the first half leaves is then added in where the second began.
-template <class Reader>
+// are carried in kSegments stretches side by side, each but the first from
+// a zero carry; what each leaves is then added in where the next began.
+constexpr std::size_t kSegments = 4;
+
+template <class Reader, class MakeReader>
 DIGITEXT_AVX2 void CrtWith(Limb* out, U32* const x[kPrimeCount], const Shape& s, std::size_t count,
-                           const Garner& g, Reader first_reader, Reader second_reader,
-                           std::size_t mid) {
+                           const Garner& g, MakeReader make_reader) {
   CrtConsts c;
   for (int i = 0; i < kPrimeCount; ++i) {
     c.p[i] = Broadcast(g.p[i]);
@@ -467,51 +486,56 @@ DIGITEXT_AVX2 void CrtWith(Limb* out, U32* const x[kPrimeCount], const Shape& s,
   c.inv02s = Broadcast(g.inv_p0_mod_p2_shoup);
   c.inv12 = Broadcast(g.inv_p1_mod_p2);
   c.inv12s = Broadcast(g.inv_p1_mod_p2_shoup);
-  CarryState first, second;
+  // c_0 sits at the grid's first place; then segment i has `per` blocks of
+  // eight from start[i], and the last segment the rest.
+  const std::size_t blocks = (count - 1) / 8;
+  const std::size_t per = blocks / kSegments;
+  std::size_t start[kSegments];
+  CarryState state[kSegments];
+  for (std::size_t i = 0; i < kSegments; ++i) start[i] = 1 + 8 * per * i;
   {
-    // c_0 sits at the grid's first place.
     U64 c0, c1, c2;
     SplitCoefficient(x[0][0], x[1][0], x[2][0], g, c0, c1, c2);
-    AddCoefficient(out, c0, c1, c2, first);
+    AddCoefficient(out, c0, c1, c2, state[0]);
   }
-  SplitBlock b1, b2;
+  Reader readers[kSegments] = {make_reader(start[0]), make_reader(start[1]), make_reader(start[2]),
+                               make_reader(start[3])};
+  SplitBlock b[kSegments];
   V y[kPrimeCount];
-  std::size_t k1 = 1, k2 = mid;
-  for (; k1 < mid; k1 += 8, k2 += 8) {
-    first_reader.Read(y);
-    SplitLanes(y, c, b1);
-    second_reader.Read(y);
-    SplitLanes(y, c, b2);
-    AddEight(out + k1, b1, first);
-    AddEight(out + k2, b2, second);
+  for (std::size_t k = 0; k < 8 * per; k += 8) {
+    for (std::size_t i = 0; i < kSegments; ++i) {
+      readers[i].Read(y);
+      SplitLanes(y, c, b[i]);
+    }
+    for (std::size_t i = 0; i < kSegments; ++i) AddEight(out + start[i] + k, b[i], state[i]);
   }
-  for (; k2 + 8 <= count; k2 += 8) {
-    second_reader.Read(y);
-    SplitLanes(y, c, b2);
-    AddEight(out + k2, b2, second);
+  constexpr std::size_t kLast = kSegments - 1;
+  std::size_t k = start[kLast] + 8 * per;
+  for (; k + 8 <= count; k += 8) {
+    readers[kLast].Read(y);
+    SplitLanes(y, c, b[kLast]);
+    AddEight(out + k, b[kLast], state[kLast]);
   }
-  for (GridWalk walk(s, k2); k2 < count; ++k2, walk.Next()) {
+  for (GridWalk walk(s, k); k < count; ++k, walk.Next()) {
     const std::size_t at = walk.place();
     U64 c0, c1, c2;
     SplitCoefficient(x[0][at], x[1][at], x[2][at], g, c0, c1, c2);
-    AddCoefficient(out + k2, c0, c1, c2, second);
+    AddCoefficient(out + k, c0, c1, c2, state[kLast]);
   }
-  FlushCarry(out + count, second);
-  FlushCarry(out + mid, first);
+  FlushCarry(out + count, state[kLast]);
+  for (std::size_t i = kLast; i-- > 0;) FlushCarry(out + start[i + 1], state[i]);
 }
 
 DIGITEXT_AVX2 void CrtAvx2(Limb* out, [[maybe_unused]] std::size_t total, U32* const x[kPrimeCount],
                            const Shape& s, std::size_t count, const Garner& g) {
   if (count == 0) return;
-  // First half: c_0 and the blocks [1, mid); second: [mid, count).
-  const std::size_t blocks = (count - 1) / 8;
-  const std::size_t mid = 1 + 8 * (blocks / 2);
   if (s.odd_a * s.odd_b == 1) {
-    CrtWith(out, x, s, count, g, ContiguousReader(x, s, 1), ContiguousReader(x, s, mid), mid);
+    CrtWith<ContiguousReader>(out, x, s, count, g,
+                              [&](std::size_t k) { return ContiguousReader(x, s, k); });
   } else {
     const RowPattern pattern(s);
-    CrtWith(out, x, s, count, g, GatherReader(x, s, pattern, 1), GatherReader(x, s, pattern, mid),
-            mid);
+    CrtWith<GatherReader>(out, x, s, count, g,
+                          [&](std::size_t k) { return GatherReader(x, s, pattern, k); });
   }
 }
 
