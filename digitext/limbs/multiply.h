@@ -1,7 +1,7 @@
 // Multiplication of limb spans, choosing the algorithm by size
 // (thresholds.h): schoolbook for short operands, then Karatsuba, then an
-// exact number-theoretic transform, which takes over before Toom-3 would pay
-// (Toom-3 serves operands beyond the transform's reach, over 8,192 limbs).
+// exact number-theoretic transform, which takes every longer product (one
+// transform up to kNttMaxLength limbs, pieces beyond).
 // Unbalanced operands: the longer one is cut into pieces the size of the
 // shorter (the transform of the shorter serving every piece). The
 // algorithms themselves are declared in multiply_algorithms.h.

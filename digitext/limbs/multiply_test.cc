@@ -270,37 +270,17 @@ TEST(KaratsubaTest, EveryBalancedSizeToPastTheThresholds) {
   }
 }
 
-TEST(Toom3Test, EveryShapeToOneHundredTwenty) {
-  std::mt19937_64 rng(kSeed + 5);
-  for (std::size_t na = 5; na <= 120; ++na) {
-    for (std::size_t nb = 2 * ((na + 2) / 3) + 1; nb <= na; ++nb) {
-      Compare("Toom3", Wrap(Toom3), SplitMultiplyItch(na), na, nb, rng, false,
-              {Fill::kRandom, Fill::kMaximal});
-    }
-  }
-}
-
-TEST(Toom3Test, SquareEverySizeToTwoHundred) {
-  std::mt19937_64 rng(kSeed + 6);
-  for (std::size_t n = 5; n <= 200; ++n) {
-    Compare("Toom3Square", WrapSquare(Toom3Square), SplitMultiplyItch(n), n, n, rng, true);
-  }
-}
-
 TEST(SplitTest, AroundThresholdsAndLarger) {
   std::mt19937_64 rng(kSeed + 7);
-  std::vector<std::size_t> sizes = AroundThresholds(
-      {kKaratsubaThreshold, 2 * kKaratsubaThreshold, kToom3Threshold, kSquareKaratsubaThreshold,
-       2 * kSquareKaratsubaThreshold, kSquareToom3Threshold});
-  for (std::size_t n : Sizes{729, 1000, 1821}) sizes.push_back(n);
+  std::vector<std::size_t> sizes =
+      AroundThresholds({kKaratsubaThreshold, 2 * kKaratsubaThreshold, kSquareKaratsubaThreshold,
+                        2 * kSquareKaratsubaThreshold});
+  for (std::size_t n : Sizes{729, 1000, 1821, 2200}) sizes.push_back(n);
   for (std::size_t n : sizes) {
     Compare("Karatsuba", Wrap(Karatsuba), SplitMultiplyItch(n), n, n, rng);
     Compare("Karatsuba", Wrap(Karatsuba), SplitMultiplyItch(n), n, (n + 1) / 2 + 1, rng);
-    Compare("Toom3", Wrap(Toom3), SplitMultiplyItch(n), n, n, rng);
-    Compare("Toom3", Wrap(Toom3), SplitMultiplyItch(n), n, 2 * ((n + 2) / 3) + 1, rng);
     Compare("MultiplyWithScratch", Wrap(MultiplyWithScratch), SplitMultiplyItch(n), n, n - 1, rng);
     Compare("KaratsubaSquare", WrapSquare(KaratsubaSquare), SplitMultiplyItch(n), n, n, rng, true);
-    Compare("Toom3Square", WrapSquare(Toom3Square), SplitMultiplyItch(n), n, n, rng, true);
     Compare("SquareWithScratch", WrapSquare(SquareWithScratch), SplitMultiplyItch(n), n, n, rng,
             true);
   }
@@ -441,7 +421,7 @@ TEST(MultiplyTest, AroundEveryThreshold) {
   std::mt19937_64 rng(kSeed + 13);
   const std::vector<std::size_t> sizes =
       AroundThresholds({kKaratsubaThreshold, kNttThreshold, kNttUnbalancedThreshold,
-                        kSquareKaratsubaThreshold, kSquareNttThreshold, kToom3Threshold});
+                        kSquareKaratsubaThreshold, kSquareNttThreshold});
   for (std::size_t n : sizes) {
     for (std::size_t m : sizes) {
       if (m <= n) Compare("Multiply", kDispatcher, 0, n, m, rng);
@@ -593,23 +573,17 @@ TEST(MultiplyWrappedTest, EveryShapeToForty) {
   }
 }
 
-TEST(MultiplyWrappedTest, AroundTheThresholdAndEveryTransformLength) {
-  // Lengths below, at and above the threshold and every power of two the
-  // transform takes (the cyclic transform), with the lengths around them
-  // (the product folded); operands that wrap once, almost twice, and not
-  // at all.
+TEST(MultiplyWrappedTest, AroundTheThreshold) {
+  // Lengths below, at and above the threshold (the cyclic transform where
+  // the length is one, else the product folded), and lengths no transform
+  // has; operands that wrap once, almost twice, and not at all.
   std::mt19937_64 rng(kSeed + 41);
   std::vector<std::size_t> lengths = AroundThresholds({kWrappedNttThreshold});
-  for (std::size_t n = 64; n <= kNttMaxLength; n *= 2) lengths.push_back(n);
-  for (std::size_t n : Sizes{255, 257, 1000, 3641}) lengths.push_back(n);
+  for (std::size_t n : Sizes{255, 256, 257, 1000, 3641}) lengths.push_back(n);
   for (std::size_t n : lengths) {
-    const bool large = n > 4096;
-    const std::initializer_list<Fill> fills =
-        large ? std::initializer_list<Fill>{Fill::kRandom}
-              : std::initializer_list<Fill>{Fill::kRandom, Fill::kMaximal, Fill::kSparse};
+    const std::initializer_list<Fill> fills = {Fill::kRandom, Fill::kMaximal, Fill::kSparse};
     CompareWrapped(n, n, n, rng, false, fills);
     CompareWrapped(n, n, n, rng, true, fills);
-    if (large) continue;
     CompareWrapped(n, n, n - 1, rng, false, fills);
     CompareWrapped(n, n / 2 + 1, n / 2, rng, false, fills);
     CompareWrapped(n, n / 2, n / 2, rng, false, fills);
@@ -618,34 +592,93 @@ TEST(MultiplyWrappedTest, AroundTheThresholdAndEveryTransformLength) {
   }
 }
 
-TEST(MultiplyWrappedTest, LengthsItOffers) {
-  EXPECT_EQ(WrappedProductLength(1), 1u);
-  EXPECT_EQ(WrappedProductLength(kWrappedNttThreshold - 1), kWrappedNttThreshold - 1);
-  for (std::size_t n : Sizes{kWrappedNttThreshold, 129, 1000, 4096, 4097, kNttMaxLength}) {
-    const std::size_t m = WrappedProductLength(n);
-    EXPECT_GE(m, n);
-    EXPECT_LT(m, 2 * n) << n;
+// Every transform length up to `most` points, in increasing order.
+std::vector<std::size_t> TransformLengthsTo(std::size_t most) {
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 1; n <= most; ++n) {
+    if (ntt::IsTransformLength(n)) lengths.push_back(n);
+  }
+  return lengths;
+}
+
+// The cyclic transform of n points run by itself (whatever the dispatcher
+// would choose), out and scratch framed by guard limbs, against the
+// basecase product folded.
+void CompareWrappedNtt(const ntt::Kernels& k, std::size_t n, std::size_t na, std::size_t nb,
+                       std::mt19937_64& rng, bool square, Fill fill) {
+  const Natural a = MakeOperand(na, fill, rng);
+  const Natural b = square ? a : MakeOperand(nb, fill, rng);
+  std::vector<Limb> out(n + 2 * kGuardLimbs, kGuard);
+  std::vector<Limb> scratch(MultiplyWrappedNttItch(n) + 2 * kGuardLimbs, kGuard);
+  ntt::MultiplyWrappedNttWith(k, a.data(), na, square ? a.data() : b.data(), b.size(), n,
+                              out.data() + kGuardLimbs, scratch.data() + kGuardLimbs);
+  for (std::size_t g = 0; g < kGuardLimbs; ++g) {
+    ASSERT_EQ(out[g], kGuard) << "written below out";
+    ASSERT_EQ(out[out.size() - 1 - g], kGuard) << "written above out";
+    ASSERT_EQ(scratch[g], kGuard) << "written below scratch";
+    ASSERT_EQ(scratch[scratch.size() - 1 - g], kGuard) << "written above scratch";
+  }
+  const std::vector<Limb> got(out.begin() + kGuardLimbs, out.end() - kGuardLimbs);
+  ASSERT_EQ(got, ReferenceWrapped(Basecase(a, b), n))
+      << "transform of " << n << " points: " << na << " x " << nb << " limbs"
+      << (square ? " (square)" : "") << ", " << FillName(fill) << ", seed " << kSeed;
+}
+
+TEST(MultiplyNttTest, EveryTransformLengthToEightThousand) {
+  // Every shape of the grid: each odd part of the length (none, 3, 5, 9, 15,
+  // 45) with rows of every power of two, as a wrap-around product (the
+  // length chosen, the convolution wrapping all the way round) and a square.
+  std::mt19937_64 rng(kSeed + 43);
+  const ntt::Kernels& k = ntt::BestKernels();
+  for (std::size_t n : TransformLengthsTo(8192)) {
+    CompareWrappedNtt(k, n, n, n, rng, false, n % 2 == 1 ? Fill::kMaximal : Fill::kRandom);
+    CompareWrappedNtt(k, n, n, n, rng, true, Fill::kRandom);
+    if (n <= 2048) {
+      CompareWrappedNtt(k, n, n, n, rng, false, Fill::kMaximal);
+      CompareWrappedNtt(k, n, n, (n + 1) / 2, rng, false, Fill::kSparse);
+    }
   }
 }
 
+TEST(MultiplyWrappedTest, LengthsItOffers) {
+  EXPECT_EQ(WrappedProductLength(1), 1u);
+  EXPECT_EQ(WrappedProductLength(kWrappedNttThreshold - 1), kWrappedNttThreshold - 1);
+  for (std::size_t n : Sizes{kWrappedNttThreshold, 129, 1000, 4096, 4097, 100000, 3000000,
+                             kNttMaxLength - 1, kNttMaxLength}) {
+    const std::size_t m = WrappedProductLength(n);
+    EXPECT_GE(m, n);
+    EXPECT_LE(m, 2 * n) << n;
+    EXPECT_TRUE(ntt::IsTransformLength(m)) << n;
+  }
+  EXPECT_EQ(WrappedProductLength(kNttMaxLength + 1), kNttMaxLength + 1);
+}
+
 TEST(MultiplyWrappedTest, PortableAndAvx2KernelsAlike) {
+  // Each set against the basecase on every shape of the grid, and against
+  // each other on rows split into sub-rows (too long for the basecase).
   std::mt19937_64 rng(kSeed + 42);
   std::vector<const ntt::Kernels*> sets = {&ntt::PortableKernels()};
   if (ntt::Avx2Kernels() != nullptr) sets.push_back(ntt::Avx2Kernels());
   for (const ntt::Kernels* k : sets) {
-    for (std::size_t n : Sizes{1, 2, 8, 16, 32, 256, 2048}) {
+    SCOPED_TRACE(k == &ntt::PortableKernels() ? "portable kernels" : "avx2 kernels");
+    for (std::size_t n : Sizes{1, 2, 8, 16, 32, 48, 80, 144, 240, 720, 256, 2048, 3 * 1024}) {
       for (bool square : {false, true}) {
-        const Natural a = MakeOperand(n, Fill::kRandom, rng);
-        const Natural b = square ? a : MakeOperand(n, Fill::kMaximal, rng);
-        std::vector<Limb> scratch(MultiplyWrappedNttItch(n));
-        std::vector<Limb> out(n);
-        ntt::MultiplyWrappedNttWith(*k, a.data(), n, square ? a.data() : b.data(), n, n, out.data(),
-                                    scratch.data());
-        ASSERT_EQ(out, ReferenceWrapped(Basecase(a, b), n))
-            << (k == &ntt::PortableKernels() ? "portable" : "avx2") << " kernels, modulo B^" << n
-            << " - 1" << (square ? ", square" : "");
+        CompareWrappedNtt(*k, n, n, n, rng, square, Fill::kRandom);
+        CompareWrappedNtt(*k, n, n, n, rng, square, Fill::kMaximal);
       }
     }
+  }
+  for (std::size_t n : Sizes{std::size_t{1} << 17, std::size_t{3} << 17}) {
+    const Natural a = MakeOperand(n, Fill::kRandom, rng);
+    const Natural b = MakeOperand(n, Fill::kRandom, rng);
+    std::vector<std::vector<Limb>> results;
+    for (const ntt::Kernels* k : sets) {
+      std::vector<Limb> scratch(MultiplyWrappedNttItch(n));
+      std::vector<Limb> out(n);
+      ntt::MultiplyWrappedNttWith(*k, a.data(), n, b.data(), n, n, out.data(), scratch.data());
+      results.push_back(out);
+    }
+    for (const std::vector<Limb>& r : results) ASSERT_EQ(r, results[0]) << n << " points";
   }
 }
 

@@ -21,13 +21,6 @@ namespace digitext::limbs {
 // and wins from 250 (260: 7.7 us against 8.5 us).
 inline constexpr std::size_t kKaratsubaThreshold = 250;
 
-// Karatsuba -> Toom-3 (MultiplyWithScratch), for operands the transform
-// does not take (over kNttMaxLength / 2 limbs, beyond the text domain):
-// one Toom-3 level over Karatsuba overtakes one Karatsuba level at 2,200
-// limbs (2,400: 306 us against 320 us). Inside the domain the transform
-// takes over long before Toom-3 would pay.
-inline constexpr std::size_t kToom3Threshold = 2200;
-
 // Karatsuba -> transform (Multiply), balanced operands (na < 2 nb): 370
 // limbs 13.1 us against 13.5 us, 380 limbs 13.9 us against 13.6 us.
 inline constexpr std::size_t kNttThreshold = 380;
@@ -43,11 +36,6 @@ inline constexpr std::size_t kNttUnbalancedThreshold = 220;
 // takes up to 128 limbs in one block (120: 1.5 us against 2.1 us); at 140
 // Karatsuba squaring wins (2.6 us against 3.2 us).
 inline constexpr std::size_t kSquareKaratsubaThreshold = 129;
-
-// Karatsuba square -> Toom-3 square, beyond the transform's reach as for
-// kToom3Threshold: the two cross near 2,200 limbs (2,400: 271 us against
-// 305 us).
-inline constexpr std::size_t kSquareToom3Threshold = 2200;
 
 // Karatsuba square -> transform square (Square): 210 limbs 4.7 us against
 // 4.8 us, 230 limbs 5.3 us against 4.8 us. The square of 220 to 256 limbs
