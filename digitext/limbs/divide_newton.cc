@@ -69,16 +69,15 @@ namespace {
 static_assert(kDivReciprocalBasecase >= 2, "the Newton step needs at least three limbs");
 
 // The modulus B^N - 1 of a wrap-around product for a value known to lie in
-// a range narrower than B^n - 1: the least N >= n at which the product is
-// one cyclic transform (a power of two from kWrappedNttThreshold), or 0
+// a range narrower than B^n - 1: a cheap N >= n at which the product is one
+// cyclic transform (CheapTransformLength, from kWrappedNttThreshold), or 0
 // where there is none and the product would be the whole one folded, no
 // cheaper than the whole product itself.
+std::size_t CheapTransformLength(std::size_t n);
+
 std::size_t WrapLength(std::size_t n) {
   const std::size_t m = WrappedProductLength(n);
-  // Past kNttMaxLength a power of two that is n itself may still be folded.
-  const bool transform =
-      m >= kWrappedNttThreshold && (m & (m - 1)) == 0 && (m <= kNttMaxLength || m != n);
-  return transform ? m : 0;
+  return m >= kWrappedNttThreshold && IsWrappedNttLength(m) ? CheapTransformLength(n) : 0;
 }
 
 // Limbs of scratch ReciprocalStep needs for n limbs: its own X_h, T (or
@@ -179,16 +178,16 @@ class FixedFactor {
   static std::size_t StorageItch(std::size_t n) { return ntt::kPrimeCount * n; }
   static std::size_t ProductItch(std::size_t n) { return (ntt::kPrimeCount + 1) * n + 3; }
 
-  // b[0..nb) at n points (a power of two up to kNttMaxLength, n >= nb).
+  // b[0..nb) at n points (a transform length, n >= nb).
   FixedFactor(const Limb* b, std::size_t nb, std::size_t n, Limb* storage)
-      : kernels_(ntt::BestKernels()),
-        tables_(ntt::GetTables()),
-        garner_(ntt::MakeGarner(n)),
-        n_(n),
-        nb_(nb),
-        points_(storage) {
-    assert(n <= kNttMaxLength && (n & (n - 1)) == 0 && nb <= n);
-    for (int i = 0; i < ntt::kPrimeCount; ++i) Load(Points(i), b, nb, tables_.prime[i]);
+      : shape_(ntt::MakeShape(n)), garner_(ntt::MakeGarner(n)), n_(n), nb_(nb), points_(storage) {
+    assert(IsWrappedNttLength(n) && nb <= n);
+    const ntt::Kernels& k = ntt::BestKernels();
+    for (int i = 0; i < ntt::kPrimeCount; ++i) {
+      transforms_[i] = ntt::MakeTransform(k, i, shape_);
+      ntt::Load(Points(i), shape_, b, nb);
+      ntt::Forward(transforms_[i], Points(i));
+    }
   }
 
   // out[0 .. na + nb) = a b, for na + nb - 1 <= n (no wrap-around).
@@ -197,7 +196,7 @@ class FixedFactor {
     Transform(a, na, scratch);
     std::fill(out, out + na + nb_, 0);
     ntt::U32* const x[ntt::kPrimeCount] = {scratch, scratch + n_, scratch + 2 * n_};
-    kernels_.crt(out, na + nb_, x, n_, na + nb_ - 1, garner_);
+    transforms_[0].kernels->crt(out, na + nb_, x, shape_, na + nb_ - 1, garner_);
   }
 
   // out[0 .. n) = a b mod (B^n - 1), fully reduced, for na <= n.
@@ -208,34 +207,29 @@ class FixedFactor {
     Limb* sum = scratch + ntt::kPrimeCount * n_;
     std::fill(sum, sum + n_ + 3, 0);
     ntt::U32* const x[ntt::kPrimeCount] = {scratch, scratch + n_, scratch + 2 * n_};
-    kernels_.crt(sum, n_ + 3, x, n_, n_, garner_);
+    transforms_[0].kernels->crt(sum, n_ + 3, x, shape_, n_, garner_);
     ReduceWrapped(sum, n_ + 3, n_, out);
   }
 
  private:
   ntt::U32* Points(int i) const { return points_ + static_cast<std::size_t>(i) * n_; }
 
-  void Load(ntt::U32* x, const Limb* a, std::size_t na, const ntt::PrimeTables& t) const {
-    std::copy(a, a + na, x);
-    std::fill(x + na, x + n_, 0);
-    kernels_.forward(x, n_, t);
-  }
-
   // scratch[i n .. (i+1) n) = the cyclic product of a and b modulo prime i,
-  // as Inverse leaves it.
+  // as the inverse transform leaves it.
   void Transform(const Limb* a, std::size_t na, Limb* scratch) const {
     for (int i = 0; i < ntt::kPrimeCount; ++i) {
-      const ntt::PrimeTables& t = tables_.prime[i];
+      const ntt::Transform& t = transforms_[i];
       ntt::U32* x = scratch + static_cast<std::size_t>(i) * n_;
-      Load(x, a, na, t);
-      kernels_.pointwise_multiply(x, Points(i), n_, t);
-      kernels_.inverse(x, n_, t);
+      ntt::Load(x, shape_, a, na);
+      ntt::Forward(t, x);
+      t.kernels->pointwise_multiply(x, Points(i), n_, *t.tables);
+      ntt::Inverse(t, x);
     }
   }
 
-  const ntt::Kernels& kernels_;
-  const ntt::Tables& tables_;
+  ntt::Shape shape_;
   ntt::Garner garner_;
+  ntt::Transform transforms_[ntt::kPrimeCount];
   std::size_t n_;
   std::size_t nb_;
   ntt::U32* points_;
@@ -247,10 +241,10 @@ class FixedFactor {
 //    reciprocal of half the length saves more than the two smaller guess
 //    products and the two k-by-nv products cost over one of each (measured:
 //    1,821 limbs by 1,821, 18% less time);
-//  - where the guess products are transforms, one block more is taken when
-//    that makes them fit a transform of half the length (the cost of a
-//    transform of L points taken as L log L, that of the block products,
-//    which do not change, added to each block).
+//  - where the products are transforms, up to three blocks more are taken
+//    when that makes the guess products' transforms cheaper by more than
+//    the blocks added cost (a transform of L points counted as L log2 L,
+//    each block's wrap-around product as one of N points, N fixed by nv).
 struct Blocks {
   std::size_t count;   // blocks
   std::size_t k;       // limbs of a full block
@@ -259,16 +253,38 @@ struct Blocks {
   std::size_t points;  // the guess products' transform length, or 0 for Multiply
 };
 
-std::size_t TransformLength(std::size_t n) {
-  std::size_t l = 1;
-  while (l < n) l *= 2;
-  return l;
-}
-
+// The work of a transform of l points, for comparing block plans: l log2 l,
+// times 1.8 when l has an odd part (a DFT of 3, 5, 9, 15 or 45 down the
+// columns): as the transform kernels stand, at 500 to 8,000 points a
+// wrap-around product costs about 24 ns a point at such lengths and 13 ns
+// a point at powers of two (W(576) 13.9 us, W(1024) 13.4 us, W(1152)
+// 27.3 us, W(2048) 27.7 us on the machine of thresholds.h).
 double TransformCost(std::size_t l) {
   double log = 0;
   for (std::size_t x = l; x > 1; x /= 2) ++log;
-  return static_cast<double>(l) * log;
+  const bool odd_part = (l & (l - 1)) != 0;
+  return static_cast<double>(l) * log * (odd_part ? 1.8 : 1.0);
+}
+
+// The cheaper (by TransformCost) of the transform length the wrap-around
+// product would take for n points and the power of two from n.
+std::size_t CheapTransformLength(std::size_t n) {
+  const std::size_t cheapest = CheapestWrappedNttLength(n);
+  std::size_t power = 1;
+  while (power < n) power *= 2;
+  if (!IsWrappedNttLength(power)) return cheapest;
+  return TransformCost(power) < TransformCost(cheapest) ? power : cheapest;
+}
+
+// The guess products' transform length for blocks of k limbs and a
+// reciprocal of t: they have (k + 1) + (t + 1) - 1 coefficients, one more
+// with the guard limb (the last block's k + 2 limbs); 0 where they are not
+// worth a fixed transform.
+std::size_t GuessPoints(std::size_t k, std::size_t t, bool guard) {
+  if (t + 1 < kDivFixedFactorThreshold) return 0;
+  const std::size_t coefficients = k + t + (guard ? 2 : 1);
+  if (coefficients > kNttMaxLength) return 0;
+  return CheapTransformLength(coefficients);
 }
 
 // guard: one limb more in the reciprocal (t = k + 2), for the quotient's
@@ -279,29 +295,26 @@ Blocks PlanBlocks(std::size_t m, std::size_t nv, bool guard) {
   // D = W - q^ v is known to lie within 5v < B^(nv+1): modulo B^N - 1 for
   // N >= nv + 1, when that is shorter than the product of k by nv limbs.
   const std::size_t wrap = WrapLength(nv + 1);
-  std::size_t k = (m + count - 1) / count;
-  // The guess product has (k + 1) + (t + 1) - 1 = 2k + 2 coefficients (with
-  // the guard limb, t = k + 2 and the last block's k + 2 limbs: 2k + 4).
-  const std::size_t extra = guard ? 4 : 2;
-  if (k + 1 >= kNttThreshold) {
-    const std::size_t l = TransformLength(2 * k + extra);
-    const std::size_t k_half = (l / 2 - extra) / 2;  // the largest k that fits l / 2
-    const std::size_t count_half = (m + k_half - 1) / k_half;
-    const double block = wrap != 0 ? TransformCost(wrap) : TransformCost(TransformLength(nv + k));
-    if (static_cast<double>(count_half) * (TransformCost(l / 2) + block) <
-        static_cast<double>(count) * (TransformCost(l) + block)) {
-      count = count_half;
-      k = (m + count - 1) / count;
-    }
+  auto plan = [&](std::size_t c) {
+    Blocks b{};
+    b.count = c;
+    b.k = (m + c - 1) / c;
+    b.t = std::min(b.k + (guard ? 2 : 1), nv);
+    b.wrap = wrap != 0 && wrap < nv + b.k ? wrap : 0;
+    b.points = GuessPoints(b.k, b.t, guard);
+    return b;
+  };
+  auto cost = [&](const Blocks& b) {
+    const double block = b.wrap != 0 ? TransformCost(b.wrap) : TransformCost(2 * (nv + b.k));
+    return static_cast<double>(b.count) * (TransformCost(b.points) + block);
+  };
+  Blocks best = plan(count);
+  if (best.points == 0) return best;
+  for (std::size_t c = count + 1; c <= count + 3 && c <= m; ++c) {
+    const Blocks b = plan(c);
+    if (b.points != 0 && cost(b) < cost(best)) best = b;
   }
-  Blocks b{};
-  b.count = count;
-  b.k = k;
-  b.t = std::min(k + (guard ? 2 : 1), nv);
-  b.wrap = wrap != 0 && wrap < nv + k ? wrap : 0;
-  const std::size_t points = TransformLength(k + b.t + (guard ? 2 : 1));
-  b.points = b.t + 1 >= kDivFixedFactorThreshold && points <= kNttMaxLength ? points : 0;
-  return b;
+  return best;
 }
 
 // Where DivRemNewton's scratch goes, in order.
@@ -311,8 +324,7 @@ struct NewtonLayout {
     guess = x + b.t + 1;
     x_points = guess + b.k + b.t + 3;
     v_points = x_points + (b.points != 0 ? FixedFactor::StorageItch(b.points) : 0);
-    const bool fixed_v = b.wrap != 0 && b.wrap <= kNttMaxLength;
-    product = v_points + (fixed_v ? FixedFactor::StorageItch(b.wrap) : 0);
+    product = v_points + (b.wrap != 0 ? FixedFactor::StorageItch(b.wrap) : 0);
     // The block product and the window's residue (N each), or the whole
     // block product; then a fixed factor's product scratch.
     residue = product + b.wrap;
@@ -406,7 +418,7 @@ void DivRemNewton(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t n
   std::optional<FixedFactor> by_x;
   if (b.points != 0) by_x.emplace(x, t + 1, b.points, scratch + at.x_points);
   std::optional<FixedFactor> by_v;
-  if (b.wrap != 0 && b.wrap <= kNttMaxLength) by_v.emplace(v, nv, b.wrap, scratch + at.v_points);
+  if (b.wrap != 0) by_v.emplace(v, nv, b.wrap, scratch + at.v_points);
   // guess[0 ..) = U X for the top limbs U of a window.
   auto guess_product = [&](const Limb* top, std::size_t limbs) {
     if (by_x) {
@@ -444,11 +456,7 @@ void DivRemNewton(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t n
     std::copy(qhat, qhat + kb, qb);
     // W -= q^ v, mended to [0, 4v) (q^ then at most one too large).
     if (b.wrap != 0 && b.wrap < nv + kb) {
-      if (by_v) {
-        by_v->MultiplyWrapped(qb, kb, product, fixed_scratch);
-      } else {
-        MultiplyWrapped(qb, kb, v, nv, b.wrap, product);
-      }
+      by_v->MultiplyWrapped(qb, kb, product, fixed_scratch);
       SubtractWrapped(w, qb, kb, v, nv, b.wrap, product, scratch + at.residue);
     } else {
       SubtractWhole(w, qb, kb, v, nv, product);

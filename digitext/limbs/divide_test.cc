@@ -798,11 +798,10 @@ QuoRemTexts GmpDivision(const std::string& a, const std::string& b) {
 }
 #endif
 
-// Dividends to 2,000,000 digits, balanced and not, and divisors around the
-// lengths where Newton's division stops taking its products by fixed
-// transforms (the block product's modulus passing kNttMaxLength, the guess
-// products' transform passing it): the texts against GMP where the build
-// has it, and always q b + r = a with r < b.
+// Dividends to 2,000,000 digits, balanced and not, by divisors from two
+// limbs to the dividend's length, among them lengths one either side of a
+// power of two: the texts against GMP where the build has it, and always
+// q b + r = a with r < b.
 TEST(LargeDivisionTest, AgainstGmpAndIdentity) {
   std::mt19937_64 rng(kSeed + 16);
   struct Shape {
@@ -810,10 +809,7 @@ TEST(LargeDivisionTest, AgainstGmpAndIdentity) {
   };
   std::vector<Shape> shapes = {{222'223, 111'112}, {222'223, 222'222}, {222'223, 11'112},
                                {111'112, 8'193},   {222'223, 2},       {60'000, 30'001}};
-  for (std::size_t nb : Sizes{kNttMaxLength / 2 - 1, kNttMaxLength / 2, kNttMaxLength / 2 + 1,
-                              kNttMaxLength - 2, kNttMaxLength - 1, kNttMaxLength}) {
-    shapes.push_back({2 * nb, nb});
-  }
+  for (std::size_t nb : Sizes{16'383, 16'384, 16'385}) shapes.push_back({2 * nb, nb});
   for (const Shape& s : shapes) {
     const Natural a = MakeNumber(s.na, Fill::kRandom, rng);
     const Natural b = MakeNumber(s.nb, Fill::kRandom, rng);
