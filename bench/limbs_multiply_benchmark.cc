@@ -167,9 +167,9 @@ void BM_NttLength(benchmark::State& state) {
        [n](const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out, Limb* scratch) {
          MultiplyWrappedNtt(a, na, b, nb, n, out, scratch);
        });
-  state.counters["ns_per_point"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+  state.counters["ns_per_point"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                  benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NttLength)->Apply(NttLengths);
 
