@@ -164,7 +164,8 @@ void BM_ModTwoLimbs(benchmark::State& state) {
   const Natural a = RandomLimbs(n, 1);
   for (auto _ : state) benchmark::DoNotOptimize(ModTwoLimbs(a.data(), n, d));
 }
-BENCHMARK(BM_ModTwoLimbs)->ArgsProduct({{8, 16, 32, 48, 64, 96, 128, 1000, 3641}, {10, 18}});
+BENCHMARK(BM_ModTwoLimbs)
+    ->ArgsProduct({{8, 32, 64, 128, 192, 256, 320, 384, 512, 1000, 3641}, {10, 18}});
 
 // ---- long division and division by a reciprocal -------------------------------------
 
@@ -203,6 +204,8 @@ void Shapes(benchmark::internal::Benchmark* b) {
   for (std::int64_t nb : {3, 10, 16, 30, 100, 300, 522, 556, 1000, 1820, 2500, 3600, 3640}) {
     b->Args({nb, 3641 - nb});
   }
+  // The guess products' lengths around kDivFixedFactorThreshold.
+  for (std::int64_t nb : {100, 200, 320, 400, 500, 640, 800}) b->Args({nb, 3000});
   for (std::int64_t nb : {8, 12, 16, 24, 32, 48, 64, 100, 1000}) {
     for (std::int64_t nq : {2, 3, 4, 5, 6, 8, 16, 32, 64, 128}) {
       if (nb != nq) b->Args({nb, nq});

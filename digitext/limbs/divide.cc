@@ -209,7 +209,7 @@ U64 MulMod(const PairDivisor& p, U64 x, U64 y) {
   const U64 high = x1 * y1 + c1 / kBase;
   const U64 low = c1 % kBase * kBase + t0 % kBase;
   // x y < d^2 < d B^2, so high < d.
-  U64 rs = (high % p.d) << p.shift;
+  U64 rs = high << p.shift;
   PairStep(p, rs, low);
   return Reduced(p, rs);
 }
@@ -403,6 +403,10 @@ bool UseNewton(std::size_t m, std::size_t nb) {
          static_cast<std::uint64_t>(m) * nb * nb >= kDivNewtonWork;
 }
 
+// Asks for the products' scratch of a long division and gives it back (in
+// the digit texts' section below).
+void ProbeProducts(std::size_t na, std::size_t nb);
+
 }  // namespace
 
 // Divisors of three limbs and more: the scaled operands u (na + 1 limbs)
@@ -509,6 +513,7 @@ void DivRem(const Natural& a, const Natural& b, Natural* q, Natural* r) {
     if (q != nullptr) quo.resize(na - nb + 1);
     if (r != nullptr) rem.resize(nb);
     std::unique_ptr<Limb[]> scratch(new Limb[DivRemItch(na, nb)]);
+    ProbeProducts(na, nb);
     DivRem(a.data(), na, b.data(), nb, q != nullptr ? quo.data() : nullptr,
            r != nullptr ? rem.data() : nullptr, scratch.get());
     Normalize(quo);
@@ -536,6 +541,18 @@ class Workspace {
   std::unique_ptr<Limb[]> heap_;
 };
 
+// Division by a reciprocal multiplies through Multiply and MultiplyWrapped,
+// which allocate their own scratch: at most 4 limbs a point of a transform
+// of at most 2 (t + 1) points for the reciprocal's wrap-around products,
+// and as much for its other products, t <= nb the reciprocal's length. So
+// that a division too long for the memory fails with std::bad_alloc at the
+// start, not in the middle, long ones ask for 8 (nb + 2) limbs once and
+// give them back before the work starts.
+void ProbeProducts(std::size_t na, std::size_t nb) {
+  if (nb < kDivProbeLimbs || !UseNewton(na - nb, nb)) return;
+  std::unique_ptr<Limb[]> probe(new Limb[8 * (nb + 2)]);
+}
+
 // -1, 0 or 1 as the value of a is below, equal to or above that of b, both
 // without zeros in front.
 int CompareTexts(std::string_view a, std::string_view b) {
@@ -553,7 +570,12 @@ std::string DivideTexts(std::string_view a, std::string_view b, Want want) {
   const std::size_t nb = LimbsFor(b.size());
   const std::size_t m = na - nb + 1;
   const std::size_t out = want == Want::kQuotient ? m : nb;
+  // Everything the call holds is had before the work starts: the limbs, the
+  // result's text, and (by ProbeProducts) room for the products' own.
   Workspace work(na + nb + out + DivRemItch(na, nb));
+  std::string text;
+  text.reserve(want == Want::kQuotient ? a.size() - b.size() + 1 : b.size());
+  ProbeProducts(na, nb);
   Limb* x = work.data();
   Limb* y = x + na;
   Limb* result = y + nb;
@@ -565,7 +587,11 @@ std::string DivideTexts(std::string_view a, std::string_view b, Want want) {
   } else {
     DivRem(x, na, y, nb, nullptr, result, result + out);
   }
-  return ToCanonicalDigits(result, out);
+  const std::size_t n = NormalizedLength(result, out);
+  if (n == 0) return "0";
+  text.resize(DigitCount(result, n));  // within the capacity reserved
+  WriteDigits(result, n, text.data(), text.size());
+  return text;
 }
 
 }  // namespace

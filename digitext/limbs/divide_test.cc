@@ -16,12 +16,20 @@
 #if defined(DIGITEXT_TEST_GMP)
 #include <gmp.h>
 #endif
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <ostream>
 #include <random>
 #include <string>
@@ -825,6 +833,55 @@ TEST(LargeDivisionTest, AgainstGmpAndIdentity) {
     ExpectIdentity(a, b, {FromDigits(got.q), FromDigits(got.r)});
   }
 }
+
+// ---- memory -----------------------------------------------------------------------------
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define DIGITEXT_CAN_LIMIT_MEMORY 1
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#undef DIGITEXT_CAN_LIMIT_MEMORY
+#endif
+#endif
+
+#if defined(DIGITEXT_CAN_LIMIT_MEMORY)
+// The address space this process has mapped, in bytes.
+std::size_t MappedBytes() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  unsigned long pages = 0;
+  if (f != nullptr) {
+    if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  return static_cast<std::size_t>(pages) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// In a child process whose address space is capped 300 MB above what it
+// maps, a division of 10^8 digits by 5 10^7 (a workspace of some 500 MB)
+// throws std::bad_alloc at once: exit 0 when it does within a second.
+void DivideBeyondTheCap() {
+  const std::string a(100'000'000, '7');
+  const std::string b(50'000'000, '3');
+  rlimit cap{};
+  cap.rlim_cur = cap.rlim_max = MappedBytes() + (std::size_t{300} << 20);
+  if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    const std::string q = QuotientDigits(a, b);
+    std::_Exit(3);  // it fitted after all
+  } catch (const std::bad_alloc&) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::_Exit(seconds < 1.0 ? 0 : 4);
+  }
+}
+
+TEST(MemoryTest, TooLongFailsAtTheStart) {
+  EXPECT_EXIT(DivideBeyondTheCap(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
 }  // namespace digitext::limbs
