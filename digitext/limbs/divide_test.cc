@@ -784,6 +784,31 @@ TEST(DigitsTest, StackAndHeapAgree) {
   }
 }
 
+// Quotient texts by one- and two-limb divisors: every dividend length in
+// digits over several rounds of the conversions' vector loops, against
+// DivRem; dividends whose top limbs are below the divisor (a quotient with
+// zero limbs on top) among them.
+TEST(DigitsTest, QuotientByOneOrTwoLimbsEveryLength) {
+  std::mt19937_64 rng(kSeed + 17);
+  const std::string divisors[] = {"1",          "7",          "999999999",          "1000000000",
+                                  "1000000001", "4294967296", "999999999999999999", "123456789012"};
+  const std::size_t from = 62 * kDigitsPerLimb;
+  for (std::size_t digits = from; digits <= from + 160; ++digits) {
+    for (const std::string& y : divisors) {
+      std::string x(digits, '0');
+      for (char& c : x) c = static_cast<char>('0' + rng() % 10);
+      x[0] = static_cast<char>('1' + rng() % 9);
+      if (digits % 3 == 0) {
+        // "1" and zeros to y's length: below y but for y = 1 and 10^9.
+        x[0] = '1';
+        std::fill(x.begin() + 1, x.begin() + static_cast<std::ptrdiff_t>(y.size()), '0');
+      }
+      const QuoRem want = ByDivRem(FromDigits(x), FromDigits(y));
+      ASSERT_EQ(QuotientDigits(x, y), ToCanonicalDigits(want.q)) << digits << " digits / " << y;
+    }
+  }
+}
+
 // ---- long operands, against GMP -------------------------------------------------------
 
 #if defined(DIGITEXT_TEST_GMP)
