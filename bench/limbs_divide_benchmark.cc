@@ -10,6 +10,7 @@
 //   limbs_divide_benchmark --benchmark_filter='Text'        QuotientDigits, RemainderDigits
 //   limbs_divide_benchmark --benchmark_filter='Gmp'         the same shapes in GMP
 //   limbs_divide_benchmark --benchmark_filter='Large'       2n / n digits, 10^5 to 10^7
+//   limbs_divide_benchmark --benchmark_filter='Ladder'      2n / n from 10^5 to 10^7 by 5%
 //   limbs_divide_benchmark --benchmark_filter='Huge'        10^8 digits by 5 10^7
 // Operands are made outside the timed loop; the long and Newton divisions
 // get a fresh copy of the scaled dividend each time (the copy is timed too,
@@ -341,6 +342,20 @@ void BM_LargeQuotient(benchmark::State& state) { TimeLarge(state, QuotientDigits
 void BM_LargeRemainder(benchmark::State& state) { TimeLarge(state, RemainderDigits); }
 BENCHMARK(BM_LargeQuotient)->Apply(LargeShapes);
 BENCHMARK(BM_LargeRemainder)->Apply(LargeShapes);
+
+// 2n / n digits for n from 10^5 to 10^7 in steps of 5%: no time may pass
+// 1.3 times that of a size 10% shorter ('Ladder').
+void LadderShapes(benchmark::internal::Benchmark* b) {
+  for (double n = 1e5; n <= 1.0001e7; n *= 1.05) {
+    const auto digits = static_cast<std::int64_t>(n);
+    b->Args({2 * digits, digits});
+  }
+  b->Unit(benchmark::kMillisecond);
+}
+void BM_LadderQuotient(benchmark::State& state) { TimeLarge(state, QuotientDigits); }
+void BM_LadderRemainder(benchmark::State& state) { TimeLarge(state, RemainderDigits); }
+BENCHMARK(BM_LadderQuotient)->Apply(LadderShapes);
+BENCHMARK(BM_LadderRemainder)->Apply(LadderShapes);
 
 void HugeShapes(benchmark::internal::Benchmark* b) {
   b->Args({100000000, 50000000})->Unit(benchmark::kSecond)->Iterations(1);

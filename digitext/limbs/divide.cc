@@ -29,8 +29,11 @@
 // any v of two limbs or more: v's top two limbs form a number of at least B
 // (the "good guess guarantee" below, with y1 = v_top B + v_next >= B = T).
 // So after subtracting q^ v the window is at least -v, and one addition of
-// v mends it. No scaling of u and v is needed; the three-by-two division
-// takes a double-precision estimate and one exact check (ThreeByTwo).
+// v mends it. No scaling of u and v is needed; the three-by-two division is
+// one pair step (1. above) by the two-limb divisor v_top v_next, from the
+// remainder u_top < B <= v_top v_next, its excess counted in. (A double-
+// precision estimate and an exact check, which need no set-up division,
+// measured slower from the first limb on: 12 / 6 limbs 125 ns against 115.)
 //
 // The good guess guarantee. Let x = x1 S + x0 and y = y1 S + y0 with
 // 0 <= x0, y0 < S, x / y < T and y1 >= T/2 (for long division S = B^(nv-1)
@@ -267,35 +270,6 @@ U64 ModChains(const PairDivisor& p, const Limb* a, std::size_t n) {
   return r;
 }
 
-// floor((hi B^2 + lo) / d) for B <= d < B^2, hi < B, lo < B^2 and hi B^2 +
-// lo < (d + 1) B, so that the quotient is at most B: a double-precision
-// estimate, then an exact check. The estimate's four roundings (hi 10^18,
-// the sum, 1 / d and the product; 10^18 itself is exact) leave a relative
-// error below 2^-50, under 2^-20 on a quotient below 2^30: the truncated
-// estimate is the quotient or one either side of it, and x - q d, below
-// 2^62 in size, shows which (computed modulo 2^64, a negative value lands
-// at 2^63 and above). No set-up division beyond 1 / d, so that it pays
-// from the first limb.
-class ThreeByTwo {
- public:
-  explicit ThreeByTwo(U64 d) : d_(d), inverse_(1.0 / static_cast<double>(d)) {}
-  U64 Quotient(U64 hi, U64 lo) const {
-    const double x = static_cast<double>(hi) * 1e18 + static_cast<double>(lo);
-    U64 q = static_cast<U64>(x * inverse_);
-    const U64 r = hi * kBase2 + lo - q * d_;
-    if (r >> 63 != 0) {
-      --q;
-    } else if (r >= d_) {
-      ++q;
-    }
-    return q;
-  }
-
- private:
-  U64 d_;
-  double inverse_;
-};
-
 // ---- Long division ------------------------------------------------------------
 
 // u[0..n) -= qhat * v[0..n); returns what is still to be taken from u[n],
@@ -328,7 +302,13 @@ Limb SubMulRow(Limb* u, const Limb* v, std::size_t n, Limb qhat) {
   }
   // u - qhat v = u_low' - c B^h + (u_up' - c_up B^(n-h)) B^h; taking c from
   // u_up' borrows at most one from above it. c_up + 1 <= B - 1 + 1.
-  const Limb borrow = SubWord(u_up, n - h, static_cast<Limb>(c));
+  // (Inline, not SubWord: the call would sit on the division's chain.)
+  Limb borrow = static_cast<Limb>(c);
+  for (std::size_t i = 0; i < n - h && borrow != 0; ++i) {
+    const Limb next = static_cast<Limb>(u_up[i] < borrow);
+    u_up[i] = u_up[i] + (kBase & (0u - next)) - borrow;
+    borrow = next;
+  }
   return static_cast<Limb>(c_up) + borrow;
 }
 
@@ -370,12 +350,15 @@ void DivRemBasic(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t nv
     std::fill(u + 1, u + nu, 0);
     return;
   }
-  const ThreeByTwo top(static_cast<U64>(v[nv - 1]) * kBase + v[nv - 2]);
+  const PairDivisor top(static_cast<U64>(v[nv - 1]) * kBase + v[nv - 2]);
   for (std::size_t j = nu - nv; j-- > 0;) {
     Limb* window = u + j;  // nv + 1 limbs, below v B
     const Limb u2 = window[nv];
     const U64 c = static_cast<U64>(window[nv - 1]) * kBase + window[nv - 2];
-    const U64 qhat = std::min<U64>(top.Quotient(u2, c), kBase - 1);
+    // floor(u2 u1 u0 / v_top v_next), at most B as u2 u1 <= v_top v_next.
+    U64 rs = static_cast<U64>(u2) << top.shift;
+    const U64 guess = PairStep(top, rs, c);
+    const U64 qhat = std::min<U64>(guess + Excess(top, rs), kBase - 1);
     const Limb taken = SubMulRow(window, v, nv, static_cast<Limb>(qhat));
     Limb digit = static_cast<Limb>(qhat);
     if (taken > u2) {
