@@ -36,8 +36,9 @@
 // measured slower from the first limb on: 12 / 6 limbs 125 ns against 115.)
 //
 // The good guess guarantee. Let x = x1 S + x0 and y = y1 S + y0 with
-// 0 <= x0, y0 < S, x / y < T and y1 >= T/2 (for long division S = B^(nv-1)
-// and T = B). Let q = floor(x / y) and q^ = min(floor(x1 / y1), T - 1).
+// 0 <= x0, y0 < S, x / y < T and y1 >= T/2 (for long division S = B^(nv-2),
+// x1 and y1 the top three limbs of the window and the top two of v, and
+// T = B). Let q = floor(x / y) and q^ = min(floor(x1 / y1), T - 1).
 // Then q <= q^ <= q + 2:
 //  - q <= q^: q y <= x gives q y1 S <= x < (x1 + 1) S, so q y1 <= x1 and
 //    q <= floor(x1 / y1); and q < T.
@@ -50,10 +51,12 @@
 // has one limb more than T needs, y1 >= B T / 2, the error is below 2/B.)
 //
 // 3. Division by a reciprocal (Newton, Barrett): DivRemNewton, in
-// divide_newton.cc, for long quotients and divisors.
+// divide_newton.cc, for long quotients and divisors. It wants v's top limb
+// at least B/2, so DivRem scales u and v first by one limb f = floor(B /
+// (v_top + 1)) (the quotient is unchanged, the remainder scaled by f).
 //
-// 4. DivRem scales, picks among these by the sizes, and scales the
-// remainder back.
+// 4. DivRem picks among these by the sizes (thresholds.h), and scales the
+// remainder back where it scaled.
 //
 // 5. A remainder by a divisor below B^2 alone (ModTwoLimbs) needs no
 // quotient, so the chain of pair steps, which no step can start before the
