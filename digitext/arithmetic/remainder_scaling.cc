@@ -53,11 +53,10 @@ std::string routines::ScaleUp(const Limits& limits, std::string_view a, std::siz
   CheckLength(limits, "ScaleUp", "operand a", a);
   if (scan::FirstNotEqual(a.data(), a.size(), '0') == a.size()) return "0";
   if (n > limits.longest - a.size()) {
-    // a.size() + n, as far as it can be written.
-    const std::size_t total = n > SIZE_MAX - a.size() ? SIZE_MAX : a.size() + n;
+    const std::string total = n > SIZE_MAX - a.size() ? "more than " + GroupedNumber(SIZE_MAX)
+                                                      : GroupedNumber(a.size() + n);
     ThrowTooLong(limits, "ScaleUp: " + GroupedNumber(a.size()) + " characters and " +
-                             GroupedNumber(n) + " zeros would make " + GroupedNumber(total) +
-                             " characters");
+                             GroupedNumber(n) + " zeros would make " + total + " characters");
   }
   std::string scaled(a.size() + n, '0');
   scan::Copy(scaled.data(), a.data(), a.size());

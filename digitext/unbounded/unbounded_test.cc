@@ -370,7 +370,8 @@ TEST(UnboundedAgainstBoundedTest, SameTextOnBoundedInputs) {
     const std::string e = round % 2 == 0 ? texts.Exponent() : std::to_string(texts.Below(4));
     // The unbounded result of a long base and a large exponent can be
     // millions of digits: skipped.
-    const std::string_view value = e.substr(std::min(e.find_first_not_of('0'), e.size()));
+    const std::string_view value =
+        std::string_view(e).substr(std::min(e.find_first_not_of('0'), e.size()));
     if (value.size() <= 6 && value.find_first_not_of("0123456789") == std::string_view::npos &&
         !value.empty() && a.size() * std::stoul(std::string(value)) > 2'000'000) {
       continue;
