@@ -59,8 +59,8 @@ inline std::size_t DigitCount(std::uint64_t v) {
 // with "0" on the left: MachineText(7, 3) is "007", MachineText(42) is "42".
 inline std::string MachineText(std::uint64_t v, std::size_t width = 0) {
   char digits[20];
-  const std::size_t n = static_cast<std::size_t>(
-      std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
+  const std::size_t n =
+      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
   if (width <= n) return std::string(digits, n);
   std::string t(width, '0');
   std::memcpy(t.data() + (width - n), digits, n);

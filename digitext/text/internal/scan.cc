@@ -9,7 +9,73 @@ namespace digitext::scan {
 
 using namespace words;  // NOLINT(google-build-using-namespace): the kernels' own vocabulary
 
+#if DIGITEXT_SCAN_AVX2
+namespace {
+
+// The marks of each scan, 32 characters at a time.
+struct NonDigitsAt {
+  const char* p;
+  DIGITEXT_AVX2_TARGET __m256i operator()(std::size_t i) const {
+    return NonDigitMarks32(LoadVector32(p + i));
+  }
+};
+
+struct OthersAt {
+  const char* p;
+  char c;
+  DIGITEXT_AVX2_TARGET __m256i operator()(std::size_t i) const {
+    return _mm256_xor_si256(LoadVector32(p + i), _mm256_set1_epi8(c));
+  }
+};
+
+struct DifferencesAt {
+  const char* a;
+  const char* b;
+  DIGITEXT_AVX2_TARGET __m256i operator()(std::size_t i) const {
+    return _mm256_xor_si256(LoadVector32(a + i), LoadVector32(b + i));
+  }
+};
+
+struct DifferencesOrNonDigitsAt {
+  const char* a;
+  const char* b;
+  DIGITEXT_AVX2_TARGET __m256i operator()(std::size_t i) const {
+    const __m256i x = LoadVector32(a + i);
+    return _mm256_or_si256(_mm256_xor_si256(x, LoadVector32(b + i)), NonDigitMarks32(x));
+  }
+};
+
+// The scans of at least 32 characters, in AVX2 (noinline: callers without
+// the target must not inline them).
+__attribute__((noinline)) DIGITEXT_AVX2_TARGET std::size_t FirstNonDigitAvx2(const char* p,
+                                                                             std::size_t n) {
+  return Scan32(n, NonDigitsAt{p});
+}
+
+__attribute__((noinline)) DIGITEXT_AVX2_TARGET std::size_t FirstNotEqualAvx2(const char* p,
+                                                                             std::size_t n,
+                                                                             char c) {
+  return Scan32(n, OthersAt{p, c});
+}
+
+__attribute__((noinline)) DIGITEXT_AVX2_TARGET std::size_t FirstDifferenceAvx2(const char* a,
+                                                                               const char* b,
+                                                                               std::size_t n) {
+  return Scan32(n, DifferencesAt{a, b});
+}
+
+__attribute__((noinline)) DIGITEXT_AVX2_TARGET std::size_t FirstDifferenceOrNonDigitAvx2(
+    const char* a, const char* b, std::size_t n) {
+  return Scan32(n, DifferencesOrNonDigitsAt{a, b});
+}
+
+}  // namespace
+#endif  // DIGITEXT_SCAN_AVX2
+
 std::size_t FirstNonDigit(const char* p, std::size_t n) noexcept {
+#if DIGITEXT_SCAN_AVX2
+  if (n >= 32 && HasAvx2()) return FirstNonDigitAvx2(p, n);
+#endif
   auto marked_at = [p](std::size_t i) { return !IsDigit(p[i]); };
   auto marks_at = [p](std::size_t i) { return NonDigitMarks(LoadInTextOrder(p + i)); };
 #if DIGITEXT_SCAN_SSE2
@@ -21,6 +87,9 @@ std::size_t FirstNonDigit(const char* p, std::size_t n) noexcept {
 }
 
 std::size_t FirstNotEqual(const char* p, std::size_t n, char c) noexcept {
+#if DIGITEXT_SCAN_AVX2
+  if (n >= 32 && HasAvx2()) return FirstNotEqualAvx2(p, n, c);
+#endif
   const Word cs = Broadcast(static_cast<unsigned char>(c));
   auto marked_at = [p, c](std::size_t i) { return p[i] != c; };
   auto marks_at = [p, cs](std::size_t i) { return LoadInTextOrder(p + i) ^ cs; };
@@ -34,6 +103,9 @@ std::size_t FirstNotEqual(const char* p, std::size_t n, char c) noexcept {
 }
 
 std::size_t FirstDifference(const char* a, const char* b, std::size_t n) noexcept {
+#if DIGITEXT_SCAN_AVX2
+  if (n >= 32 && HasAvx2()) return FirstDifferenceAvx2(a, b, n);
+#endif
   auto marked_at = [a, b](std::size_t i) { return a[i] != b[i]; };
   auto marks_at = [a, b](std::size_t i) { return LoadInTextOrder(a + i) ^ LoadInTextOrder(b + i); };
 #if DIGITEXT_SCAN_SSE2
@@ -47,6 +119,9 @@ std::size_t FirstDifference(const char* a, const char* b, std::size_t n) noexcep
 }
 
 std::size_t FirstDifferenceOrNonDigit(const char* a, const char* b, std::size_t n) noexcept {
+#if DIGITEXT_SCAN_AVX2
+  if (n >= 32 && HasAvx2()) return FirstDifferenceOrNonDigitAvx2(a, b, n);
+#endif
   auto marked_at = [a, b](std::size_t i) { return a[i] != b[i] || !IsDigit(a[i]); };
   auto marks_at = [a, b](std::size_t i) {
     const Word x = LoadInTextOrder(a + i);

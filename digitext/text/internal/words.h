@@ -24,6 +24,18 @@
 #define DIGITEXT_SCAN_SSE2 0
 #endif
 
+// AVX2, 32 characters a vector, where the processor has it (checked at run
+// time, once): for GCC and clang on x86-64. Defining DIGITEXT_SCAN_NO_AVX2
+// leaves it out, so that the tests can check the SSE2 code on any machine.
+#if DIGITEXT_SCAN_SSE2 && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(DIGITEXT_SCAN_NO_AVX2)
+#define DIGITEXT_SCAN_AVX2 1
+#include <immintrin.h>
+#define DIGITEXT_AVX2_TARGET __attribute__((target("avx2")))
+#else
+#define DIGITEXT_SCAN_AVX2 0
+#endif
+
 namespace digitext::scan::words {
 
 // ---------------------------------------------------------------------------
@@ -177,6 +189,72 @@ std::size_t Scan(std::size_t n, MarkedAt marked_at, MarksAt marks_at) {
 }
 
 #endif  // DIGITEXT_SCAN_SSE2
+
+#if DIGITEXT_SCAN_AVX2
+
+// ---------------------------------------------------------------------------
+// Vectors of 32 characters
+
+// Whether the processor runs AVX2 code.
+inline bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+
+DIGITEXT_AVX2_TARGET inline __m256i LoadVector32(const char* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+DIGITEXT_AVX2_TARGET inline void StoreVector32(char* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// Bit k set for each nonzero byte k of a vector of marks.
+DIGITEXT_AVX2_TARGET inline std::uint32_t MarkBits32(__m256i marks) {
+  return ~static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(marks, _mm256_setzero_si256())));
+}
+
+// Nonzero in the bytes of v that are not digits, as NonDigitMarks.
+DIGITEXT_AVX2_TARGET inline __m256i NonDigitMarks32(__m256i v) {
+  return _mm256_subs_epu8(_mm256_sub_epi8(v, _mm256_set1_epi8('0')), _mm256_set1_epi8(9));
+}
+
+// As Scan, for n >= 32, with marks_at(i) giving the marks of the 32
+// characters at offsets i to i + 31; marks_at is a functor whose call
+// operator carries DIGITEXT_AVX2_TARGET, so that it inlines here.
+template <typename MarksAt>
+DIGITEXT_AVX2_TARGET std::size_t Scan32(std::size_t n, MarksAt marks_at) {
+  std::size_t i = 0;
+  // 128 characters a round; one test of their marks, folded together.
+  for (; i + 128 <= n; i += 128) {
+    const __m256i m0 = marks_at(i);
+    const __m256i m1 = marks_at(i + 32);
+    const __m256i m2 = marks_at(i + 64);
+    const __m256i m3 = marks_at(i + 96);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(m0, m1), _mm256_or_si256(m2, m3));
+    if (!_mm256_testz_si256(any, any)) {
+      const std::uint64_t low = std::uint64_t{MarkBits32(m0)} | std::uint64_t{MarkBits32(m1)} << 32;
+      if (low != 0) return i + LowestSetBit(low);
+      const std::uint64_t high = std::uint64_t{MarkBits32(m2)} | std::uint64_t{MarkBits32(m3)}
+                                                                     << 32;
+      return i + 64 + LowestSetBit(high);
+    }
+  }
+  for (; i + 32 <= n; i += 32) {
+    const std::uint32_t bits = MarkBits32(marks_at(i));
+    if (bits != 0) return i + LowestSetBit(bits);
+  }
+  if (i < n) {
+    // The last 32 characters, overlapping some already scanned, as in
+    // ScanWords.
+    const std::uint32_t bits = MarkBits32(marks_at(n - 32));
+    if (bits != 0) return n - 32 + LowestSetBit(bits);
+  }
+  return n;
+}
+
+#endif  // DIGITEXT_SCAN_AVX2
 
 }  // namespace digitext::scan::words
 
