@@ -1,4 +1,5 @@
 // Addition of digit texts, in one pass from the right, 8 columns at a time.
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +19,9 @@ namespace {
 // Operands of up to this many digits add up below 2 * 10^18 < 2^64.
 constexpr std::size_t kMachineAddend = 18;
 
-}  // namespace
-
-std::string routines::Add(const Limits& limits, std::string_view a, std::string_view b) {
+// Add past its shortcut.
+DIGITEXT_NOINLINE std::string AddTexts(const Limits& limits, std::string_view a,
+                                       std::string_view b) {
   CheckOperands(limits, "Add", a, b);
   // With 16-bit counts the sum is built in a buffer one column wider than
   // the longer operand, which a 32,767-character operand makes 32,768 wide.
@@ -35,13 +36,6 @@ std::string routines::Add(const Limits& limits, std::string_view a, std::string_
   // operands does not matter: from here on a is the longer one.
   if (a.size() < b.size()) std::swap(a, b);
   const std::size_t m = a.size();
-
-  if (m <= kMachineAddend) {
-    const std::uint64_t sum = MachineValue(a) + MachineValue(b);
-    if (sum == 0) return "0";
-    return MachineText(sum, m);
-  }
-
   const std::size_t ahead = m - b.size();  // the columns of a alone
   // Whether the sum carries out of its top column is settled by the
   // leftmost column that does not add up to 9 (see FirstColumnSumNotNine);
@@ -68,6 +62,20 @@ std::string routines::Add(const Limits& limits, std::string_view a, std::string_
   // "0".
   if (scan::FirstNotEqual(sum.data(), sum.size(), '0') == sum.size()) return "0";
   return sum;
+}
+
+}  // namespace
+
+std::string routines::Add(const Limits& limits, std::string_view a, std::string_view b) {
+  std::uint64_t x = 0;
+  std::uint64_t y = 0;
+  if (a.size() <= kMachineAddend && b.size() <= kMachineAddend && ReadMachineValue(a, &x) &&
+      ReadMachineValue(b, &y)) {
+    // As wide as the longer operand, or its digits; "0" for zero.
+    if (x + y == 0) return "0";
+    return MachineText(x + y, std::max(a.size(), b.size()));
+  }
+  return AddTexts(limits, a, b);
 }
 
 DigitString Add(std::string_view a, std::string_view b) {

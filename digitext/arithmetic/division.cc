@@ -21,15 +21,27 @@ std::string QuotientOfValues(std::string_view a, std::string_view b) {
   return limbs::ToCanonicalDigits(q);
 }
 
-}  // namespace
-
-std::string routines::Divide(const Limits& limits, std::string_view a, std::string_view b) {
+// Divide past its shortcut.
+DIGITEXT_NOINLINE std::string DivideTexts(const Limits& limits, std::string_view a,
+                                          std::string_view b) {
   CheckOperands(limits, "Divide", a, b, "dividend", "divisor");
   const std::string_view x = WithoutLeadingZeros(a);
   const std::string_view y = WithoutLeadingZeros(b);
   // A zero or empty divisor, and one greater than the dividend, give "0".
   if (IsZeroValue(y) || CompareValues(y, x) > 0) return "0";
   return QuotientOfValues(x, y);
+}
+
+}  // namespace
+
+std::string routines::Divide(const Limits& limits, std::string_view a, std::string_view b) {
+  std::uint64_t vx = 0;
+  std::uint64_t vy = 0;
+  if (a.size() <= kLongestMachineText && b.size() <= kLongestMachineText &&
+      ReadMachineValue(a, &vx) && ReadMachineValue(b, &vy)) {
+    return vy == 0 ? "0" : MachineText(vx / vy);
+  }
+  return DivideTexts(limits, a, b);
 }
 
 std::string routines::SmallQuotient(const Limits& limits, std::string_view a, std::string_view b) {

@@ -24,9 +24,9 @@ namespace {
 constexpr std::size_t kStackOperandLimbs = 32;
 constexpr std::size_t kStackBufferLimbs = 2 * (kStackOperandLimbs + kStackOperandLimbs);
 
-}  // namespace
-
-std::string routines::Multiply(const Limits& limits, std::string_view a, std::string_view b) {
+// Multiply past its shortcut.
+DIGITEXT_NOINLINE std::string MultiplyTexts(const Limits& limits, std::string_view a,
+                                            std::string_view b) {
   CheckOperands(limits, "Multiply", a, b);
   const std::string_view x = WithoutLeadingZeros(a);
   const std::string_view y = WithoutLeadingZeros(b);
@@ -67,6 +67,20 @@ std::string routines::Multiply(const Limits& limits, std::string_view a, std::st
   const std::size_t width =
       ProductWidth(limits, "Multiply", a.size(), b.size(), limbs::DigitCount(product, n));
   return limbs::ToDigits(product, n, width);
+}
+
+}  // namespace
+
+std::string routines::Multiply(const Limits& limits, std::string_view a, std::string_view b) {
+  std::uint64_t vx = 0;
+  std::uint64_t vy = 0;
+  if (a.size() + b.size() <= kLongestMachineText && ReadMachineValue(a, &vx) &&
+      ReadMachineValue(b, &vy)) {
+    // Below 10^(la + lb) <= 10^19, written la + lb - 1 wide; "0" for zero.
+    if (vx == 0 || vy == 0) return "0";
+    return MachineText(vx * vy, a.size() + b.size() - 1);
+  }
+  return MultiplyTexts(limits, a, b);
 }
 
 DigitString Multiply(std::string_view a, std::string_view b) {

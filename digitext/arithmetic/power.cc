@@ -309,9 +309,19 @@ std::string LongestExponent(const Limits& limits, std::string_view a, std::strin
   ThrowResultTooLong10(limits, exponent.size() - 2);
 }
 
-}  // namespace
+// *v = x^k for x >= 2 when it fits 64 bits (within 64 factors); false when
+// it does not.
+bool MachinePower(std::uint64_t x, std::uint64_t k, std::uint64_t* v) {
+  *v = 1;
+  for (std::uint64_t i = 0; i < k; ++i) {
+    if (bits::MultiplyOverflows(*v, x, v)) return false;
+  }
+  return true;
+}
 
-std::string routines::Power(const Limits& limits, std::string_view a, std::string_view e) {
+// Power past its shortcut.
+DIGITEXT_NOINLINE std::string PowerTexts(const Limits& limits, std::string_view a,
+                                         std::string_view e) {
   CheckOperands(limits, "Power", a, e, "base", "exponent");
   const std::string_view exponent = WithoutLeadingZeros(e);
   if (IsZeroValue(exponent)) return "1";
@@ -333,6 +343,25 @@ std::string routines::Power(const Limits& limits, std::string_view a, std::strin
     ThrowResultTooLong10(limits, exponent.size() - 2);
   }
   return PowerOfValues(limits, MakeBase(base, a.size()), MachineValue(exponent));
+}
+
+}  // namespace
+
+std::string routines::Power(const Limits& limits, std::string_view a, std::string_view e) {
+  std::uint64_t x = 0;
+  std::uint64_t k = 0;
+  if (a.size() <= kLongestMachineText && e.size() <= kLongestMachineText &&
+      ReadMachineValue(a, &x) && ReadMachineValue(e, &k)) {
+    // As below, for a short base and exponent.
+    if (k == 0) return "1";
+    if (e == "1") return std::string(a);
+    if (x == 0) return "0";
+    if (k == 1) return std::string(a);
+    if (x == 1 && a.size() == 1) return "1";
+    std::uint64_t v = 0;
+    if (x >= 2 && MachinePower(x, k, &v)) return MachineText(v, k * (a.size() - 1) + 1);
+  }
+  return PowerTexts(limits, a, e);
 }
 
 DigitString Power(std::string_view a, std::string_view e) {

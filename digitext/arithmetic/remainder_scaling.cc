@@ -21,9 +21,9 @@ namespace {
                   std::string(routine) + ": negative count " + std::to_string(n));
 }
 
-}  // namespace
-
-std::string routines::Remainder(const Limits& limits, std::string_view a, std::string_view b) {
+// Remainder past its shortcut.
+DIGITEXT_NOINLINE std::string RemainderTexts(const Limits& limits, std::string_view a,
+                                             std::string_view b) {
   CheckOperands(limits, "Remainder", a, b, "dividend", "divisor");
   const std::string_view x = WithoutLeadingZeros(a);
   const std::string_view y = WithoutLeadingZeros(b);
@@ -49,6 +49,19 @@ std::string routines::Remainder(const Limits& limits, std::string_view a, std::s
   return limbs::ToCanonicalDigits(r);
 }
 
+}  // namespace
+
+std::string routines::Remainder(const Limits& limits, std::string_view a, std::string_view b) {
+  std::uint64_t vx = 0;
+  std::uint64_t vy = 0;
+  if (a.size() <= kLongestMachineText && b.size() <= kLongestMachineText &&
+      ReadMachineValue(a, &vx) && ReadMachineValue(b, &vy)) {
+    // By a zero divisor the dividend's value, "0" for an empty one.
+    return MachineText(vy == 0 ? vx : vx % vy);
+  }
+  return RemainderTexts(limits, a, b);
+}
+
 std::string routines::ScaleUp(const Limits& limits, std::string_view a, std::size_t n) {
   CheckLength(limits, "ScaleUp", "operand a", a);
   if (scan::FirstNotEqual(a.data(), a.size(), '0') == a.size()) return "0";
@@ -58,17 +71,17 @@ std::string routines::ScaleUp(const Limits& limits, std::string_view a, std::siz
     ThrowTooLong(limits, "ScaleUp: " + GroupedNumber(a.size()) + " characters and " +
                              GroupedNumber(n) + " zeros would make " + total + " characters");
   }
-  std::string scaled(a.size() + n, '0');
-  scan::Copy(scaled.data(), a.data(), a.size());
+  // Each character written once: a copied, the zeros filled in.
+  std::string scaled;
+  scaled.reserve(a.size() + n);
+  scaled.append(a).append(n, '0');
   return scaled;
 }
 
 std::string routines::ScaleDown(const Limits& limits, std::string_view a, std::size_t n) {
   CheckLength(limits, "ScaleDown", "operand a", a);
   if (a.size() <= n) return "0";
-  std::string kept(a.size() - n, '0');
-  scan::Copy(kept.data(), a.data(), kept.size());
-  return kept;
+  return std::string(a.substr(0, a.size() - n));
 }
 
 DigitString Remainder(std::string_view a, std::string_view b) {

@@ -15,8 +15,11 @@
 #include "digitext/text/internal/scan.h"
 
 namespace digitext {
+namespace {
 
-std::string routines::Subtract(const Limits& limits, std::string_view a, std::string_view b) {
+// Subtract past its shortcut.
+DIGITEXT_NOINLINE std::string SubtractTexts(const Limits& limits, std::string_view a,
+                                            std::string_view b) {
   CheckOperands(limits, "Subtract", a, b);
   const std::string_view x = WithoutLeadingZeros(a);
   const std::string_view y = WithoutLeadingZeros(b);
@@ -25,10 +28,10 @@ std::string routines::Subtract(const Limits& limits, std::string_view a, std::st
   const std::size_t ahead = n - y.size();  // the columns of x alone
 
   if (n <= kLongestMachineText) {
+    // Operands made long by zeros in front.
     const std::uint64_t vx = MachineValue(x);
     const std::uint64_t vy = MachineValue(y);
     if (vy > vx) return "0";
-    // Equal values: two empty operands give the empty text.
     if (n == 0) return "";
     return MachineText(vx - vy);
   }
@@ -75,6 +78,21 @@ std::string routines::Subtract(const Limits& limits, std::string_view a, std::st
     difference.erase(0, scan::FirstNotEqual(difference.data(), difference.size(), '0'));
   }
   return difference;
+}
+
+}  // namespace
+
+std::string routines::Subtract(const Limits& limits, std::string_view a, std::string_view b) {
+  std::uint64_t vx = 0;
+  std::uint64_t vy = 0;
+  if (a.size() <= kLongestMachineText && b.size() <= kLongestMachineText &&
+      ReadMachineValue(a, &vx) && ReadMachineValue(b, &vy)) {
+    if (vy > vx) return "0";
+    // Equal values: two empty operands give the empty text.
+    if (a.empty() && b.empty()) return "";
+    return MachineText(vx - vy);
+  }
+  return SubtractTexts(limits, a, b);
 }
 
 DigitString Subtract(std::string_view a, std::string_view b) {

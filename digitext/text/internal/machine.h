@@ -25,6 +25,21 @@ inline std::uint64_t MachineValue(std::string_view digits) {
   return v;
 }
 
+// Whether t, of at most kLongestMachineText characters, holds digits alone,
+// and then its value in *v. The routines' shortcut for operands of a few
+// digits: one pass both checks and reads them.
+inline bool ReadMachineValue(std::string_view t, std::uint64_t* v) {
+  std::uint64_t x = 0;
+  for (const char c : t) {
+    // Characters below '0' wrap round to large values.
+    const auto digit = static_cast<unsigned char>(static_cast<unsigned char>(c) - '0');
+    if (digit > 9) return false;
+    x = x * 10 + digit;
+  }
+  *v = x;
+  return true;
+}
+
 // 10^k for k = 0 .. 19.
 inline constexpr std::uint64_t kPowersOfTen[20] = {1,
                                                    10,
