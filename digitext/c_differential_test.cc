@@ -204,15 +204,17 @@ TEST(CDifferentialTest, TestsAndComparisonsGiveTheCppResultsAndMessages) {
     // Comparisons see operands of one length more often than chance would.
     std::string b = gen.Chance(0.5) ? gen.Text(a.size()) : gen.Text();
     if (gen.Chance(0.2)) b = a;
-    for (const auto& [cpp, c] : tests) {
+    for (const auto& routine : tests) {
+      const TestFn cpp = routine.first;
       int result = 0;
-      const int status = c(a.data(), a.size(), &result);
+      const int status = routine.second(a.data(), a.size(), &result);
       ASSERT_EQ(c_outcome(status, result), OfCpp([&] { return std::to_string(cpp(a)); }))
           << a.size() << " characters";
     }
-    for (const auto& [cpp, c] : comparisons) {
+    for (const auto& routine : comparisons) {
+      const Comparison cpp = routine.first;
       int result = 0;
-      const int status = c(a.data(), a.size(), b.data(), b.size(), &result);
+      const int status = routine.second(a.data(), a.size(), b.data(), b.size(), &result);
       ASSERT_EQ(c_outcome(status, result), OfCpp([&] { return std::to_string(cpp(a, b)); }))
           << a.size() << " and " << b.size() << " characters";
     }
