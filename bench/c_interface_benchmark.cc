@@ -32,8 +32,8 @@ void BM_CAdd(benchmark::State& state) {
   std::vector<char> out(DIGITEXT_BUFFER_SIZE);
   std::size_t len = 0;
   for (auto _ : state) {
-    const int status = digitext_add(a.data(), a.size(), b.data(), b.size(), out.data(),
-                                    out.size(), &len);
+    const int status =
+        digitext_add(a.data(), a.size(), b.data(), b.size(), out.data(), out.size(), &len);
     benchmark::DoNotOptimize(status);
     benchmark::DoNotOptimize(out.data());
   }
@@ -52,8 +52,8 @@ void BM_CMultiply(benchmark::State& state) {
   std::vector<char> out(DIGITEXT_BUFFER_SIZE);
   std::size_t len = 0;
   for (auto _ : state) {
-    const int status = digitext_multiply(a.data(), a.size(), b.data(), b.size(), out.data(),
-                                         out.size(), &len);
+    const int status =
+        digitext_multiply(a.data(), a.size(), b.data(), b.size(), out.data(), out.size(), &len);
     benchmark::DoNotOptimize(status);
     benchmark::DoNotOptimize(out.data());
   }

@@ -152,8 +152,8 @@ std::int16_t Count(py::handle object, const char* function, const char* argument
   if (overflow != 0 || n < INT16_MIN || n > INT16_MAX) {
     py::str shown = py::str(index);
     Raise(PyExc_OverflowError,
-          "%s() argument '%s' is %s; a count lies in -32,768..32,767 (16 bits)", function,
-          argument, PyUnicode_AsUTF8(shown.ptr()));
+          "%s() argument '%s' is %s; a count lies in -32,768..32,767 (16 bits)", function, argument,
+          PyUnicode_AsUTF8(shown.ptr()));
   }
   return static_cast<std::int16_t>(n);
 }
@@ -303,13 +303,11 @@ void DefComparison(py::module_& m, const char* name, const char* doc) {
 }
 
 bool LinearLarge(std::string_view a, std::string_view b) { return ByLength(a, b, LinearIsLarge); }
-bool ProductLarge(std::string_view a, std::string_view b) {
-  return ByLength(a, b, ProductIsLarge);
-}
+bool ProductLarge(std::string_view a, std::string_view b) { return ByLength(a, b, ProductIsLarge); }
 
 // The docstrings: the signature line, what the routine gives, examples that
 // hold (the tests run them), and the errors.
-#define DIGITEXT_ERRORS_OF_OPERANDS                                                           \
+#define DIGITEXT_ERRORS_OF_OPERANDS                                                        \
   "Raises TextError: an operand over 32,767 characters (kind \"too_long\"), a character\n" \
   "that is not a digit (\"not_a_digit\"), checked a before b.\n"
 
