@@ -269,6 +269,19 @@ static const struct row kRows[] = {
 
 static const char kFill = '#'; /* what out holds before a call */
 
+/* The status of a row's call, and the thread's message after it: the row's
+   own, or any message at all for a failure whose text the row leaves open. */
+static void check_outcome(const struct row* r, int status, const char* label) {
+  CHECK(status == r->status, "%s: status %s, want %s (%s)", label, digitext_status_name(status),
+        digitext_status_name(r->status), digitext_last_error());
+  if (r->message != NULL) {
+    CHECK(strcmp(digitext_last_error(), r->message) == 0, "%s: message \"%s\", want \"%s\"", label,
+          digitext_last_error(), r->message);
+  } else {
+    CHECK(digitext_last_error()[0] != '\0', "%s: no message", label);
+  }
+}
+
 static void check_text_row(const struct row* r, const struct call* base, const char* label) {
   static char out[DIGITEXT_BUFFER_SIZE + 1];
   size_t out_len = 12345;
@@ -281,14 +294,7 @@ static void check_text_row(const struct row* r, const struct call* base, const c
   c.out_cap = DIGITEXT_BUFFER_SIZE;
   c.out_len = &out_len;
   status = run(&c);
-  CHECK(status == r->status, "%s: status %s, want %s (%s)", label, digitext_status_name(status),
-        digitext_status_name(r->status), digitext_last_error());
-  if (r->message != NULL) {
-    CHECK(strcmp(digitext_last_error(), r->message) == 0, "%s: message \"%s\", want \"%s\"", label,
-          digitext_last_error(), r->message);
-  } else {
-    CHECK(digitext_last_error()[0] != '\0', "%s: no message", label);
-  }
+  check_outcome(r, status, label);
   if (status != DIGITEXT_OK) {
     CHECK(out[0] == '\0' && out_len == 0, "%s: a failure leaves out \"\" and *out_len 0", label);
     return;
@@ -337,12 +343,7 @@ static void check_value_row(const struct row* r, const struct call* base, const 
   int status;
   c.result = &result;
   status = run(&c);
-  CHECK(status == r->status, "%s: status %s, want %s (%s)", label, digitext_status_name(status),
-        digitext_status_name(r->status), digitext_last_error());
-  if (r->message != NULL) {
-    CHECK(strcmp(digitext_last_error(), r->message) == 0, "%s: message \"%s\", want \"%s\"", label,
-          digitext_last_error(), r->message);
-  }
+  check_outcome(r, status, label);
   if (status == DIGITEXT_OK) {
     CHECK(result == r->value, "%s: result %d, want %d", label, result, r->value);
   } else {
