@@ -165,20 +165,51 @@ std::size_t ShortPower(Limb m, std::uint64_t e, Limb* out) {
 }
 
 // m^e left to right over the bits of e: square, and multiply by m where the
-// bit is set. x and spare: room for bound limbs each, bound at least the
-// limbs of m^e plus one (a square's or product's top limb may be zero).
-// Returns the buffer that holds m^e and its length.
+// bit is set. A one-limb m takes the bits w at a time instead, w the most
+// for which m^(2^w - 1) still fits a limb: w squarings, then one pass
+// multiplying by m^(those bits), which saves passes over the longest
+// values (7^35,499: 4 passes where bit by bit takes 8). x and spare: room
+// for bound limbs each, bound at least the limbs of m^e plus one (a
+// square's or product's top limb may be zero). Returns the buffer that
+// holds m^e and its length.
 std::pair<Limb*, std::size_t> PowerLimbs(const Limb* m, std::size_t nm, std::uint64_t e, Limb* x,
                                          Limb* spare) {
-  std::copy(m, m + nm, x);
+  unsigned w = 1;
+  Limb powers[64] = {1};  // m^j for j < 2^w, one-limb m
+  if (nm == 1) {
+    auto fits = [m](unsigned bits) {
+      limbs::DoubleLimb p = 1;
+      for (std::uint64_t j = 1; j < (std::uint64_t{1} << bits); ++j) {
+        p *= m[0];
+        if (p >= limbs::kBase) return false;
+      }
+      return true;
+    };
+    while (w < 6 && fits(w + 1)) ++w;
+    for (std::size_t j = 1; j < (std::size_t{1} << w); ++j) powers[j] = powers[j - 1] * m[0];
+  }
+  // The bits above the lowest whole windows start the value.
+  const unsigned width = bits::BitWidth(e);
+  unsigned shift = nm == 1 ? (width - 1) / w * w : width - 1;
   std::size_t n = nm;
-  for (unsigned bit = bits::BitWidth(e) - 1; bit-- > 0;) {
-    limbs::Square(x, n, spare);
-    n = limbs::NormalizedLength(spare, 2 * n);
-    std::swap(x, spare);
-    if (((e >> bit) & 1) == 0) continue;
+  if (nm == 1) {
+    x[0] = powers[e >> shift];
+    n = 1;
+  } else {
+    std::copy(m, m + nm, x);
+  }
+  while (shift > 0) {
+    const unsigned step = nm == 1 ? w : 1;
+    shift -= step;
+    for (unsigned k = 0; k < step; ++k) {
+      limbs::Square(x, n, spare);
+      n = limbs::NormalizedLength(spare, 2 * n);
+      std::swap(x, spare);
+    }
+    const std::uint64_t bits = (e >> shift) & ((std::uint64_t{1} << step) - 1);
+    if (bits == 0) continue;
     if (nm == 1) {
-      const Limb carry = limbs::MulWord(x, x, n, m[0]);
+      const Limb carry = limbs::MulWord(x, x, n, powers[bits]);
       if (carry != 0) x[n++] = carry;
     } else {
       limbs::Multiply(x, n, m, nm, spare);
