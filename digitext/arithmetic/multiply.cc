@@ -2,6 +2,7 @@
 // column rule: a nonzero product is written with at least la + lb - 1
 // characters, filled with "0" on the left, so zeros in front of the
 // operands show in it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "digitext/arithmetic/internal/product_text.h"
 #include "digitext/arithmetic/internal/routines.h"
 #include "digitext/arithmetic/internal/values.h"
+#include "digitext/limbs/kernels.h"
 #include "digitext/limbs/limbs.h"
 #include "digitext/limbs/multiply.h"
 #include "digitext/text/internal/diagnostics.h"
@@ -58,6 +60,14 @@ DIGITEXT_NOINLINE std::string MultiplyTexts(const Limits& limits, std::string_vi
   if (x == y) {
     // The same value twice: a square, which costs less.
     limbs::Square(xs, nx, product);
+  } else if (y.size() <= limbs::kDigitsPerLimb || x.size() <= limbs::kDigitsPerLimb) {
+    // By a single limb: one pass.
+    limbs::FromDigits(y, ys);
+    const bool x_short = x.size() <= limbs::kDigitsPerLimb;
+    const limbs::Limb* const longer = x_short ? ys : xs;
+    const std::size_t n = x_short ? ny : nx;
+    product[n] = limbs::MulWord(product, longer, n, x_short ? xs[0] : ys[0]);
+    std::fill(product + n + 1, product + nx + ny, 0);
   } else {
     limbs::FromDigits(y, ys);
     limbs::Multiply(xs, nx, ys, ny, product);
