@@ -72,7 +72,71 @@ __attribute__((noinline)) DIGITEXT_AVX2_TARGET std::size_t FirstDifferenceOrNonD
 }  // namespace
 #endif  // DIGITEXT_SCAN_AVX2
 
+#if DIGITEXT_SCAN_AVX512
+namespace {
+
+// The marks of each scan, 64 characters at a time.
+struct NonDigitMaskAt {
+  const char* p;
+  DIGITEXT_AVX512_TARGET __mmask64 operator()(std::size_t i) const {
+    return NonDigitMask64(LoadVector64(p + i));
+  }
+};
+
+struct OthersMaskAt {
+  const char* p;
+  char c;
+  DIGITEXT_AVX512_TARGET __mmask64 operator()(std::size_t i) const {
+    return _mm512_cmpneq_epi8_mask(LoadVector64(p + i), _mm512_set1_epi8(c));
+  }
+};
+
+struct DifferencesMaskAt {
+  const char* a;
+  const char* b;
+  DIGITEXT_AVX512_TARGET __mmask64 operator()(std::size_t i) const {
+    return _mm512_cmpneq_epi8_mask(LoadVector64(a + i), LoadVector64(b + i));
+  }
+};
+
+struct DifferencesOrNonDigitsMaskAt {
+  const char* a;
+  const char* b;
+  DIGITEXT_AVX512_TARGET __mmask64 operator()(std::size_t i) const {
+    const __m512i x = LoadVector64(a + i);
+    return _mm512_cmpneq_epi8_mask(x, LoadVector64(b + i)) | NonDigitMask64(x);
+  }
+};
+
+__attribute__((noinline)) DIGITEXT_AVX512_TARGET std::size_t FirstNonDigitAvx512(const char* p,
+                                                                                 std::size_t n) {
+  return Scan64(n, NonDigitMaskAt{p});
+}
+
+__attribute__((noinline)) DIGITEXT_AVX512_TARGET std::size_t FirstNotEqualAvx512(const char* p,
+                                                                                 std::size_t n,
+                                                                                 char c) {
+  return Scan64(n, OthersMaskAt{p, c});
+}
+
+__attribute__((noinline)) DIGITEXT_AVX512_TARGET std::size_t FirstDifferenceAvx512(const char* a,
+                                                                                   const char* b,
+                                                                                   std::size_t n) {
+  return Scan64(n, DifferencesMaskAt{a, b});
+}
+
+__attribute__((noinline)) DIGITEXT_AVX512_TARGET std::size_t FirstDifferenceOrNonDigitAvx512(
+    const char* a, const char* b, std::size_t n) {
+  return Scan64(n, DifferencesOrNonDigitsMaskAt{a, b});
+}
+
+}  // namespace
+#endif  // DIGITEXT_SCAN_AVX512
+
 std::size_t FirstNonDigit(const char* p, std::size_t n) noexcept {
+#if DIGITEXT_SCAN_AVX512
+  if (n >= 64 && HasAvx512()) return FirstNonDigitAvx512(p, n);
+#endif
 #if DIGITEXT_SCAN_AVX2
   if (n >= 32 && HasAvx2()) return FirstNonDigitAvx2(p, n);
 #endif
@@ -87,6 +151,9 @@ std::size_t FirstNonDigit(const char* p, std::size_t n) noexcept {
 }
 
 std::size_t FirstNotEqual(const char* p, std::size_t n, char c) noexcept {
+#if DIGITEXT_SCAN_AVX512
+  if (n >= 64 && HasAvx512()) return FirstNotEqualAvx512(p, n, c);
+#endif
 #if DIGITEXT_SCAN_AVX2
   if (n >= 32 && HasAvx2()) return FirstNotEqualAvx2(p, n, c);
 #endif
@@ -103,6 +170,9 @@ std::size_t FirstNotEqual(const char* p, std::size_t n, char c) noexcept {
 }
 
 std::size_t FirstDifference(const char* a, const char* b, std::size_t n) noexcept {
+#if DIGITEXT_SCAN_AVX512
+  if (n >= 64 && HasAvx512()) return FirstDifferenceAvx512(a, b, n);
+#endif
 #if DIGITEXT_SCAN_AVX2
   if (n >= 32 && HasAvx2()) return FirstDifferenceAvx2(a, b, n);
 #endif
@@ -119,6 +189,9 @@ std::size_t FirstDifference(const char* a, const char* b, std::size_t n) noexcep
 }
 
 std::size_t FirstDifferenceOrNonDigit(const char* a, const char* b, std::size_t n) noexcept {
+#if DIGITEXT_SCAN_AVX512
+  if (n >= 64 && HasAvx512()) return FirstDifferenceOrNonDigitAvx512(a, b, n);
+#endif
 #if DIGITEXT_SCAN_AVX2
   if (n >= 32 && HasAvx2()) return FirstDifferenceOrNonDigitAvx2(a, b, n);
 #endif

@@ -36,6 +36,16 @@
 #define DIGITEXT_SCAN_AVX2 0
 #endif
 
+// AVX-512BW, 64 characters a vector and the marks in a mask register, for
+// the scans, likewise chosen at run time; DIGITEXT_SCAN_NO_AVX512 (or
+// DIGITEXT_SCAN_NO_AVX2) leaves it out.
+#if DIGITEXT_SCAN_AVX2 && !defined(DIGITEXT_SCAN_NO_AVX512)
+#define DIGITEXT_SCAN_AVX512 1
+#define DIGITEXT_AVX512_TARGET __attribute__((target("avx512f,avx512bw")))
+#else
+#define DIGITEXT_SCAN_AVX512 0
+#endif
+
 namespace digitext::scan::words {
 
 // ---------------------------------------------------------------------------
@@ -255,6 +265,58 @@ DIGITEXT_AVX2_TARGET std::size_t Scan32(std::size_t n, MarksAt marks_at) {
 }
 
 #endif  // DIGITEXT_SCAN_AVX2
+
+#if DIGITEXT_SCAN_AVX512
+
+// ---------------------------------------------------------------------------
+// Vectors of 64 characters
+
+inline bool HasAvx512() {
+  static const bool has =
+      __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+  return has;
+}
+
+DIGITEXT_AVX512_TARGET inline __m512i LoadVector64(const char* p) {
+  return _mm512_loadu_si512(static_cast<const void*>(p));
+}
+
+// Bit k set for each byte k of v that is not a digit.
+DIGITEXT_AVX512_TARGET inline __mmask64 NonDigitMask64(__m512i v) {
+  return _mm512_cmpgt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8('0')), _mm512_set1_epi8(9));
+}
+
+// As Scan32, for n >= 64, with mask_at(i) giving the marks of the 64
+// characters at offsets i to i + 63 as a mask, bit k for offset i + k.
+template <typename MaskAt>
+DIGITEXT_AVX512_TARGET std::size_t Scan64(std::size_t n, MaskAt mask_at) {
+  std::size_t i = 0;
+  // 256 characters a round, one test of their marks.
+  for (; i + 256 <= n; i += 256) {
+    const __mmask64 m0 = mask_at(i);
+    const __mmask64 m1 = mask_at(i + 64);
+    const __mmask64 m2 = mask_at(i + 128);
+    const __mmask64 m3 = mask_at(i + 192);
+    if ((m0 | m1 | m2 | m3) != 0) {
+      if (m0 != 0) return i + LowestSetBit(m0);
+      if (m1 != 0) return i + 64 + LowestSetBit(m1);
+      if (m2 != 0) return i + 128 + LowestSetBit(m2);
+      return i + 192 + LowestSetBit(m3);
+    }
+  }
+  for (; i + 64 <= n; i += 64) {
+    const __mmask64 m = mask_at(i);
+    if (m != 0) return i + LowestSetBit(m);
+  }
+  if (i < n) {
+    // The last 64 characters, overlapping some already scanned.
+    const __mmask64 m = mask_at(n - 64);
+    if (m != 0) return n - 64 + LowestSetBit(m);
+  }
+  return n;
+}
+
+#endif  // DIGITEXT_SCAN_AVX512
 
 }  // namespace digitext::scan::words
 
