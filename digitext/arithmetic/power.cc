@@ -248,7 +248,10 @@ class PowerValue {
   // The digits right-aligned in width characters, then zeros more "0".
   std::string Text(std::size_t width, std::size_t zeros) const {
     std::string t = limbs::ToDigits(p_, n_, width);
-    t.append(zeros, '0');
+    if (zeros > 0) {
+      t.reserve(width + zeros);
+      t.append(zeros, '0');
+    }
     return t;
   }
 
@@ -272,7 +275,7 @@ std::size_t ExactWidth(const Base& base, std::uint64_t k) {
 void RefuseWidePower(const Limits& limits, const Base& base, std::uint64_t k) {
   const Bounds bounds = WidthBounds(base, k);
   if (bounds.width_lo > limits.longest) {
-    if (bounds.width_lo == kHugeSize) ThrowResultTooLong10(limits, 18);
+    if (bounds.width_lo == kHugeSize) ThrowResultTooLong10(limits, 19);
     ThrowResultTooLong(limits, bounds.width_lo);
   }
   if (bounds.width_hi > limits.longest) {
@@ -289,15 +292,19 @@ std::string PowerOfValues(const Limits& limits, const Base& base, std::uint64_t 
   const std::size_t zeros = base.t * e;  // fits: below the width
   const std::size_t nominal = e * (base.width - 1) + 1;
   if (base.m == "1") {
-    // 10^(t e): "1" and its zeros.
-    return MachineText(1, std::max(nominal, zeros + 1) - zeros) + std::string(zeros, '0');
+    // 10^(t e): a "1" and its zeros, in a text of zeros.
+    std::string text(std::max(nominal, zeros + 1), '0');
+    text[text.size() - zeros - 1] = '1';
+    return text;
   }
   if (bounds.m_digits_hi <= kLongestMachineText) {
     std::uint64_t v = 1;
     const std::uint64_t m = MachineValue(base.m);
-    for (std::uint64_t k = 0; k < e; ++k) v *= m;
+    for (std::uint64_t k = 0; k < e; ++k) v *= m;  // m^e < 10^19: at most 63 factors
     const std::size_t width = std::max(nominal, DigitCount(v) + zeros);
-    return MachineText(v, width - zeros) + std::string(zeros, '0');
+    std::string text = MachineText(v, width - zeros);
+    text.append(zeros, '0');
+    return text;
   }
   const PowerValue value(base.m, e, bounds.m_digits_hi);
   const std::size_t width = std::max(nominal, value.Digits() + zeros);
@@ -383,7 +390,8 @@ std::string routines::Power(const Limits& limits, std::string_view a, std::strin
   std::uint64_t k = 0;
   if (a.size() <= kLongestMachineText && e.size() <= kLongestMachineText &&
       ReadMachineValue(a, &x) && ReadMachineValue(e, &k)) {
-    // As below, for a short base and exponent.
+    // PowerTexts' rules, for a base and an exponent of a few digits whose
+    // power fits 64 bits.
     if (k == 0) return "1";
     if (e == "1") return std::string(a);
     if (x == 0) return "0";
