@@ -2,6 +2,7 @@
 // text alone.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "digitext/arithmetic/arithmetic.h"
@@ -71,10 +72,8 @@ std::string routines::ScaleUp(const Limits& limits, std::string_view a, std::siz
     ThrowTooLong(limits, "ScaleUp: " + GroupedNumber(a.size()) + " characters and " +
                              GroupedNumber(n) + " zeros would make " + total + " characters");
   }
-  // Each character written once: a copied, the zeros filled in.
-  std::string scaled;
-  scaled.reserve(a.size() + n);
-  scaled.append(a).append(n, '0');
+  std::string scaled(a.size() + n, '0');
+  if (!a.empty()) std::memcpy(scaled.data(), a.data(), a.size());
   return scaled;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "digitext/text/internal/scan.h"
 #include "digitext/text/internal/words.h"
@@ -213,17 +214,19 @@ unsigned AddColumns(const char* a, const char* b, char* out, std::size_t n,
 }
 
 unsigned AddCarry(const char* a, char* out, std::size_t n, unsigned carry) noexcept {
-  std::size_t i = n;
-  for (; carry != 0 && i >= 8; i -= 8) {
-    StoreInColumnOrder(out + i - 8, AddWord(LoadInColumnOrder(a + i - 8), kZeros, carry));
+  if (carry == 0 || n == 0) {
+    scan::Copy(out, a, n);
+    return carry;
   }
-  for (; carry != 0 && i > 0; --i) {
-    const unsigned s = DigitOf(a[i - 1]) + carry;
-    carry = s >= 10 ? 1 : 0;
-    out[i - 1] = CharOf(s - 10 * carry);
-  }
-  scan::Copy(out, a, i);
-  return carry;
+  // A carry runs through the 9s at the right end, which become 0s, and
+  // stops at the digit left of them.
+  const std::size_t nines = scan::RunAtEnd(a, n, '9');
+  std::memset(out + (n - nines), '0', nines);
+  if (nines == n) return 1;
+  const std::size_t stop = n - nines - 1;
+  out[stop] = static_cast<char>(a[stop] + 1);
+  scan::Copy(out, a, stop);
+  return 0;
 }
 
 unsigned SubtractColumns(const char* a, const char* b, char* out, std::size_t n,
@@ -252,17 +255,19 @@ unsigned SubtractColumns(const char* a, const char* b, char* out, std::size_t n,
 }
 
 unsigned SubtractBorrow(const char* a, char* out, std::size_t n, unsigned borrow) noexcept {
-  std::size_t i = n;
-  for (; borrow != 0 && i >= 8; i -= 8) {
-    StoreInColumnOrder(out + i - 8, SubtractWord(LoadInColumnOrder(a + i - 8), kZeros, borrow));
+  if (borrow == 0 || n == 0) {
+    scan::Copy(out, a, n);
+    return borrow;
   }
-  for (; borrow != 0 && i > 0; --i) {
-    const unsigned x = DigitOf(a[i - 1]);
-    borrow = x < 1 ? 1 : 0;
-    out[i - 1] = CharOf(x + 10 * borrow - 1);
-  }
-  scan::Copy(out, a, i);
-  return borrow;
+  // A borrow runs through the 0s at the right end, which become 9s, and
+  // stops at the digit left of them.
+  const std::size_t zeros = scan::RunAtEnd(a, n, '0');
+  std::memset(out + (n - zeros), '9', zeros);
+  if (zeros == n) return 1;
+  const std::size_t stop = n - zeros - 1;
+  out[stop] = static_cast<char>(a[stop] - 1);
+  scan::Copy(out, a, stop);
+  return 0;
 }
 
 }  // namespace digitext::columns

@@ -1,6 +1,7 @@
 #include "digitext/text/internal/scan.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "digitext/text/internal/words.h"
@@ -209,6 +210,46 @@ std::size_t FirstDifferenceOrNonDigit(const char* a, const char* b, std::size_t 
 #else
   return Scan(n, marked_at, marks_at);
 #endif
+}
+
+#if DIGITEXT_SCAN_AVX2
+namespace {
+
+// RunAtEnd over whole vectors from p[i] down; returns how many characters
+// before p + i match too (i, when all do), leaving *i at the vector where
+// the run stops.
+__attribute__((noinline)) DIGITEXT_AVX2_TARGET std::size_t RunAtEndAvx2(const char* p,
+                                                                        std::size_t* i, char c) {
+  const __m256i cs = _mm256_set1_epi8(c);
+  for (; *i >= 32; *i -= 32) {
+    const auto equal = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(LoadVector32(p + *i - 32), cs)));
+    // The matches at the top end of the vector, its last characters.
+    if (equal != 0xffffffffu) return 32 - bits::BitWidth(~equal & 0xffffffffu);
+  }
+  return 0;
+}
+
+}  // namespace
+#endif  // DIGITEXT_SCAN_AVX2
+
+std::size_t RunAtEnd(const char* p, std::size_t n, char c) noexcept {
+  std::size_t i = n;  // p[i, n) is all c
+#if DIGITEXT_SCAN_AVX2
+  if (n >= 32 && HasAvx2()) {
+    const std::size_t more = RunAtEndAvx2(p, &i, c);
+    if (i >= 32) return n - i + more;
+  }
+#endif
+  const Word cs = Broadcast(static_cast<unsigned char>(c));
+  for (; i >= 8; i -= 8) {
+    // In text order the last character is the top byte.
+    const Word others = LoadInTextOrder(p + i - 8) ^ cs;
+    if (others != 0) return n - i + (64 - bits::BitWidth(others)) / 8;
+  }
+  for (; i > 0 && p[i - 1] == c; --i) {
+  }
+  return n - i;
 }
 
 void Copy(char* out, const char* a, std::size_t n) noexcept {

@@ -1,7 +1,8 @@
-// The scan the comparisons make, FirstDifferenceOrNonDigit, against a plain
-// loop: at every length up to a few 128-character rounds, with the first
-// difference and the first character of a that is not a digit in every
-// order, and every byte value as that character.
+// The scans the comparisons and the carries make, against plain loops at
+// every length up to a few 256-character rounds: FirstDifferenceOrNonDigit,
+// with the first difference and the first character of a that is not a
+// digit in every order and every byte value as that character; RunAtEnd,
+// with runs of every length ending at every alignment.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -50,6 +51,22 @@ TEST(FirstDifferenceOrNonDigitTest, EveryByteValueInA) {
       const std::size_t want = IsDigit(static_cast<char>(v)) ? n : n - 3;
       ASSERT_EQ(FirstDifferenceOrNonDigit(a.data(), b.data(), n), want) << n << ", " << v;
     }
+  }
+}
+
+TEST(RunAtEndTest, AgreesWithALoop) {
+  std::mt19937 rng(6);
+  for (std::size_t n = 0; n <= 300; ++n) {
+    for (std::size_t run = 0; run <= n; run += 1 + run / 7) {
+      std::string t(n, '9');
+      for (std::size_t i = 0; i + run < n; ++i) t[i] = static_cast<char>('0' + rng() % 10);
+      if (run < n) t[n - run - 1] = static_cast<char>('0' + rng() % 9);  // not a 9
+      const Span s(t, n % 7);
+      ASSERT_EQ(RunAtEnd(s.data(), n, '9'), run) << "length " << n << ", run " << run;
+      ASSERT_EQ(RunAtEnd(s.data(), n, 'x'), 0u);
+    }
+    const Span nines(std::string(n, '9'), 3);
+    ASSERT_EQ(RunAtEnd(nines.data(), n, '9'), n);
   }
 }
 
