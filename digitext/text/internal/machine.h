@@ -25,21 +25,6 @@ inline std::uint64_t MachineValue(std::string_view digits) {
   return v;
 }
 
-// Whether t, of at most kLongestMachineText characters, holds digits alone,
-// and then its value in *v. The routines' shortcut for operands of a few
-// digits: one pass both checks and reads them.
-inline bool ReadMachineValue(std::string_view t, std::uint64_t* v) {
-  std::uint64_t x = 0;
-  for (const char c : t) {
-    // Characters below '0' wrap round to large values.
-    const auto digit = static_cast<unsigned char>(static_cast<unsigned char>(c) - '0');
-    if (digit > 9) return false;
-    x = x * 10 + digit;
-  }
-  *v = x;
-  return true;
-}
-
 // 10^k for k = 0 .. 19.
 inline constexpr std::uint64_t kPowersOfTen[20] = {1,
                                                    10,
@@ -61,6 +46,31 @@ inline constexpr std::uint64_t kPowersOfTen[20] = {1,
                                                    100000000000000000,
                                                    1000000000000000000,
                                                    10000000000000000000u};
+
+// Whether t, of at most kLongestMachineText characters, holds digits alone,
+// and then its value in *v. The routines' shortcut for operands of a few
+// digits: one pass both checks and reads them, its two halves side by side
+// so that each chain of multiplications by ten is half as long.
+inline bool ReadMachineValue(std::string_view t, std::uint64_t* v) {
+  const std::size_t half = t.size() / 2;
+  std::uint64_t high = 0;  // t[0, half)
+  std::uint64_t low = 0;   // t[half, size)
+  unsigned bad = 0;
+  // Characters below '0' wrap round to large values.
+  auto digit = [&bad](char c) {
+    const auto d = static_cast<unsigned char>(static_cast<unsigned char>(c) - '0');
+    bad |= d > 9 ? 1u : 0u;
+    return std::uint64_t{d};
+  };
+  for (std::size_t i = 0; i < half; ++i) {
+    high = high * 10 + digit(t[i]);
+    low = low * 10 + digit(t[half + i]);
+  }
+  if (t.size() % 2 != 0) low = low * 10 + digit(t.back());
+  if (bad != 0) return false;
+  *v = high * kPowersOfTen[t.size() - half] + low;
+  return true;
+}
 
 // The number of decimal digits of v; 1 for 0. From the bit length, log10(2)
 // being close to 1233 / 4096 and never more than one short; the table
