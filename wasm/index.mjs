@@ -115,6 +115,11 @@ function checkCount(routine, n) {
   }
 }
 
+// 40001 as "40,001", as the library's messages write numbers.
+function grouped(n) {
+  return String(n).replace(/\B(?=(\d{3})+$)/g, ",");
+}
+
 function hex(code) {
   return "U+" + code.toString(16).toUpperCase().padStart(4, "0");
 }
@@ -160,7 +165,7 @@ function bind(wasm) {
       const c = text.charCodeAt(i);
       if (c > 255) {
         throw new RangeError(
-          `${routine}: ${operand}: character ${hex(text.codePointAt(i))} at position ${i + 1} ` +
+          `${routine}: ${operand}: character ${hex(text.codePointAt(i))} at position ${grouped(i + 1)} ` +
             "is above U+00FF; a text holds characters of one byte",
         );
       }
