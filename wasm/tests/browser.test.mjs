@@ -102,10 +102,12 @@ function connect(child) {
   return { send, listen: (listener) => listeners.push(listener) };
 }
 
+// Waits for check() to give a true value. A check that throws (the page
+// between two documents) counts as not yet.
 async function until(what, check) {
   const deadline = Date.now() + STEP_MS;
   for (;;) {
-    const value = await check();
+    const value = await check().catch(() => null);
     if (value) return value;
     if (Date.now() > deadline) throw new Error(`waited ${STEP_MS} ms for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
@@ -165,9 +167,17 @@ test("the playground computes, and shows errors, in Chromium", { skip, timeout: 
       return result.value;
     };
     const text = (selector) => evaluate(`document.querySelector(${JSON.stringify(selector)}).textContent`);
+    // Opens the page and waits for its module: the new document (whose
+    // navigation entry has the address asked for, which the page may
+    // rewrite in location), loaded, with the Compute button enabled.
     const open = async (query) => {
-      await page("Page.navigate", { url: `${origin}/index.html${query}` });
-      await until("the module", () => evaluate("!document.getElementById('compute').disabled"));
+      const url = `${origin}/index.html${query}`;
+      await page("Page.navigate", { url });
+      await until("the module", () =>
+        evaluate(`performance.getEntriesByType("navigation")[0]?.name === ${JSON.stringify(url)} &&
+                  document.readyState === "complete" &&
+                  document.getElementById("compute").disabled === false`),
+      );
     };
     const click = async (selector) => {
       const box = await evaluate(
