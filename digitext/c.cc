@@ -121,8 +121,9 @@ struct Output {
   int Deliver(const char* function, const std::string& result) const noexcept {
     const std::size_t n = result.size();
     if (n >= out_cap) {
-      FormatMessage("%s: the result is %zu characters and needs %zu bytes with its NUL; out_cap is %zu",
-                    function, n, n + 1, out_cap);
+      FormatMessage(
+          "%s: the result is %zu characters and needs %zu bytes with its NUL; out_cap is %zu",
+          function, n, n + 1, out_cap);
       if (out_cap != 0) out[0] = '\0';
       *out_len = n;
       return DIGITEXT_BUFFER_TOO_SMALL;
@@ -147,16 +148,16 @@ using Comparison = digitext::TruthValue (*)(std::string_view, std::string_view);
 int CallBinary(const char* function, BinaryRoutine routine, const char* b_name, const char* a,
                std::size_t a_len, const char* b, std::size_t b_len, const Output& o) noexcept {
   std::string_view av, bv;
-  if (!ReadOperand(function, "a", a, a_len, &av) ||
-      !ReadOperand(function, b_name, b, b_len, &bv) || !CheckOutput(function, o)) {
+  if (!ReadOperand(function, "a", a, a_len, &av) || !ReadOperand(function, b_name, b, b_len, &bv) ||
+      !CheckOutput(function, o)) {
     return o.Fail(DIGITEXT_BAD_ARGUMENT);
   }
   const int status = Guarded(function, [&] { return o.Deliver(function, routine(av, bv)); });
   return status == DIGITEXT_OK || status == DIGITEXT_BUFFER_TOO_SMALL ? status : o.Fail(status);
 }
 
-int CallScale(const char* function, ScaleRoutine routine, const char* a, std::size_t a_len,
-              long n, const Output& o) noexcept {
+int CallScale(const char* function, ScaleRoutine routine, const char* a, std::size_t a_len, long n,
+              const Output& o) noexcept {
   std::string_view av;
   std::int16_t count = 0;
   if (!ReadOperand(function, "a", a, a_len, &av) || !ReadCount(function, n, &count) ||

@@ -52,61 +52,61 @@ enum {
 #define DIGITEXT_BUFFER_SIZE 32768
 
 /* a + b. Zeros in front of the operands stay: "007" + "1" is "008". */
-DIGITEXT_EXPORT int digitext_add(const char *a, size_t a_len, const char *b, size_t b_len,
-                                 char *out, size_t out_cap, size_t *out_len);
+DIGITEXT_EXPORT int digitext_add(const char* a, size_t a_len, const char* b, size_t b_len,
+                                 char* out, size_t out_cap, size_t* out_len);
 /* a - b, or "0" when b is greater. Works on values: "5" - "003" is "2". */
-DIGITEXT_EXPORT int digitext_subtract(const char *a, size_t a_len, const char *b, size_t b_len,
-                                      char *out, size_t out_cap, size_t *out_len);
+DIGITEXT_EXPORT int digitext_subtract(const char* a, size_t a_len, const char* b, size_t b_len,
+                                      char* out, size_t out_cap, size_t* out_len);
 /* a * b, written with at least a_len + b_len - 1 characters: "1" * "001" is "001". */
-DIGITEXT_EXPORT int digitext_multiply(const char *a, size_t a_len, const char *b, size_t b_len,
-                                      char *out, size_t out_cap, size_t *out_len);
+DIGITEXT_EXPORT int digitext_multiply(const char* a, size_t a_len, const char* b, size_t b_len,
+                                      char* out, size_t out_cap, size_t* out_len);
 /* a div b; "0" for a divisor of value zero. */
-DIGITEXT_EXPORT int digitext_divide(const char *a, size_t a_len, const char *b, size_t b_len,
-                                    char *out, size_t out_cap, size_t *out_len);
+DIGITEXT_EXPORT int digitext_divide(const char* a, size_t a_len, const char* b, size_t b_len,
+                                    char* out, size_t out_cap, size_t* out_len);
 /* a div b, as digitext_divide, for a divisor that is not zero. */
-DIGITEXT_EXPORT int digitext_small_quotient(const char *a, size_t a_len, const char *b,
-                                            size_t b_len, char *out, size_t out_cap,
-                                            size_t *out_len);
+DIGITEXT_EXPORT int digitext_small_quotient(const char* a, size_t a_len, const char* b,
+                                            size_t b_len, char* out, size_t out_cap,
+                                            size_t* out_len);
 /* a mod b; the dividend's value for a divisor of value zero. */
-DIGITEXT_EXPORT int digitext_remainder(const char *a, size_t a_len, const char *b, size_t b_len,
-                                       char *out, size_t out_cap, size_t *out_len);
+DIGITEXT_EXPORT int digitext_remainder(const char* a, size_t a_len, const char* b, size_t b_len,
+                                       char* out, size_t out_cap, size_t* out_len);
 /* a to the power e; "1" for an exponent of value zero. */
-DIGITEXT_EXPORT int digitext_power(const char *a, size_t a_len, const char *e, size_t e_len,
-                                   char *out, size_t out_cap, size_t *out_len);
+DIGITEXT_EXPORT int digitext_power(const char* a, size_t a_len, const char* e, size_t e_len,
+                                   char* out, size_t out_cap, size_t* out_len);
 
 /* a followed by n zeros; "0" for a zero a. n must lie in -32,768..32,767. */
-DIGITEXT_EXPORT int digitext_scale_up(const char *a, size_t a_len, long n, char *out,
-                                      size_t out_cap, size_t *out_len);
+DIGITEXT_EXPORT int digitext_scale_up(const char* a, size_t a_len, long n, char* out,
+                                      size_t out_cap, size_t* out_len);
 /* a without its last n characters; "0" when a has n or fewer. n must lie in
    -32,768..32,767. */
-DIGITEXT_EXPORT int digitext_scale_down(const char *a, size_t a_len, long n, char *out,
-                                        size_t out_cap, size_t *out_len);
+DIGITEXT_EXPORT int digitext_scale_down(const char* a, size_t a_len, long n, char* out,
+                                        size_t out_cap, size_t* out_len);
 
 /* The length of a, less one (-1 for the empty text), in *result. */
-DIGITEXT_EXPORT int digitext_magnitude(const char *a, size_t a_len, int *result);
+DIGITEXT_EXPORT int digitext_magnitude(const char* a, size_t a_len, int* result);
 /* The tests and comparisons: *result is -1 for true, 0 for false. */
-DIGITEXT_EXPORT int digitext_is_even(const char *a, size_t a_len, int *result);
-DIGITEXT_EXPORT int digitext_is_odd(const char *a, size_t a_len, int *result);
-DIGITEXT_EXPORT int digitext_is_zero(const char *a, size_t a_len, int *result);
-DIGITEXT_EXPORT int digitext_is_equal(const char *a, size_t a_len, const char *b, size_t b_len,
-                                      int *result);
-DIGITEXT_EXPORT int digitext_is_greater(const char *a, size_t a_len, const char *b,
-                                        size_t b_len, int *result);
-DIGITEXT_EXPORT int digitext_is_less(const char *a, size_t a_len, const char *b, size_t b_len,
-                                     int *result);
+DIGITEXT_EXPORT int digitext_is_even(const char* a, size_t a_len, int* result);
+DIGITEXT_EXPORT int digitext_is_odd(const char* a, size_t a_len, int* result);
+DIGITEXT_EXPORT int digitext_is_zero(const char* a, size_t a_len, int* result);
+DIGITEXT_EXPORT int digitext_is_equal(const char* a, size_t a_len, const char* b, size_t b_len,
+                                      int* result);
+DIGITEXT_EXPORT int digitext_is_greater(const char* a, size_t a_len, const char* b, size_t b_len,
+                                        int* result);
+DIGITEXT_EXPORT int digitext_is_less(const char* a, size_t a_len, const char* b, size_t b_len,
+                                     int* result);
 
 /* The name of a status, "DIGITEXT_TOO_LONG"; "DIGITEXT_UNKNOWN_STATUS" for
    any other number. A static string. */
-DIGITEXT_EXPORT const char *digitext_status_name(int status);
+DIGITEXT_EXPORT const char* digitext_status_name(int status);
 
 /* The message of this thread's last failed call ("Multiply: operand b:
    character 'x' at position 2 is not a digit"); "" after a successful call.
    The string belongs to the library; its text stays until this thread's
    next call of a routine. */
-DIGITEXT_EXPORT const char *digitext_last_error(void);
+DIGITEXT_EXPORT const char* digitext_last_error(void);
 
 /* The version of the library, "1.1.0". A static string. */
-DIGITEXT_EXPORT const char *digitext_version(void);
+DIGITEXT_EXPORT const char* digitext_version(void);
 
 #ifdef __cplusplus
 } /* extern "C" */
