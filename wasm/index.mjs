@@ -126,11 +126,15 @@ function hex(code) {
 
 // Strings of more characters than this go to memory through TextEncoder,
 // which copies text of code units below 128 at once; shorter ones are
-// copied a code unit at a time, which costs less than the call.
-const ENCODE_AT_ONCE = 32;
+// copied a code unit at a time, which costs less than the call. Results
+// come back the same ways.
+const AT_ONCE = 32;
 const encoder = new TextEncoder();
-// Only ever given digits, which UTF-8 writes one byte each.
-const digitDecoder = new TextDecoder();
+// Bytes below 128 decode as UTF-8 one code unit each, which the length of
+// what comes back proves (a byte above 127 makes a shorter text, or fails);
+// any other bytes become code units by way of UTF-16. Both are exact.
+const utf8 = new TextDecoder("utf-8", { fatal: true });
+const utf16 = new TextDecoder("utf-16le");
 
 // The instance's routines, on its exports.
 function bind(wasm) {
@@ -158,7 +162,7 @@ function bind(wasm) {
   function write(routine, operand, text, p) {
     const n = text.length;
     const h = bytes();
-    if (n > ENCODE_AT_ONCE && encoder.encodeInto(text, h.subarray(p, p + n)).read === n) return;
+    if (n > AT_ONCE && encoder.encodeInto(text, h.subarray(p, p + n)).read === n) return;
     // A code unit of 128 or more takes two bytes or more in UTF-8, so
     // encodeInto stopped short: copy it here, checking every code unit.
     for (let i = 0; i < n; i++) {
@@ -215,27 +219,25 @@ function bind(wasm) {
     throw new Error(message || cString(wasm.digitext_status_name(status)));
   }
 
-  // The result text: bytes of any value, each a code unit.
+  // The result text, a code unit a byte.
   function resultText() {
     const n = word(OUT_LEN);
     const h = bytes();
-    let s = "";
-    for (let i = 0; i < n; i += 4096) {
-      s += String.fromCharCode.apply(null, h.subarray(OUT + i, OUT + Math.min(n, i + 4096)));
-    }
-    return s;
-  }
-
-  // The result text of a routine that gives digits alone.
-  function resultDigits() {
-    const n = word(OUT_LEN);
-    const h = bytes();
-    if (n <= ENCODE_AT_ONCE) {
+    if (n <= AT_ONCE) {
       let s = "";
       for (let i = 0; i < n; i++) s += String.fromCharCode(h[OUT + i]);
       return s;
     }
-    return digitDecoder.decode(h.subarray(OUT, OUT + n));
+    const view = h.subarray(OUT, OUT + n);
+    try {
+      const s = utf8.decode(view);
+      if (s.length === n) return s;
+    } catch {
+      // a byte above 127 that is not UTF-8: decoded below
+    }
+    const units = new Uint16Array(n);
+    units.set(view);
+    return utf16.decode(units);
   }
 
   function arithmetic(routine, names, f) {
@@ -246,7 +248,7 @@ function bind(wasm) {
         f(pa, a.length, pb, b.length, OUT, BUFFER_SIZE, OUT_LEN),
       );
       if (status !== OK) fail(status);
-      return resultDigits();
+      return resultText();
     };
   }
 

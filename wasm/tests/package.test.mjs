@@ -159,6 +159,9 @@ test("a text is one byte a character, every byte both ways", () => {
   assert.equal(dt.magnitude(all), 255);
   assert.equal(dt.isEqual(all, all), true);
   assert.equal(dt.isEqual("\u00e9", "\u00c3\u00a9"), false); // never UTF-8
+  // Bytes that happen to be UTF-8 ("\u00c3\u00a9" are the bytes of "é") stay bytes.
+  const utf8Bytes = "\u00c3\u00a9".repeat(40);
+  assert.equal(dt.scaleDown(utf8Bytes + "1", 1), utf8Bytes);
   // The messages show the byte that is not a digit.
   assert.throws(() => dt.add("1\u00ff", "1"), /character '\\xff' at position 2/);
   // Long texts take another path into memory: the same bytes.
