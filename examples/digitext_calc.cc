@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "digitext/arithmetic/arithmetic.h"
+#include "digitext/digitext.h"
 
 namespace {
 

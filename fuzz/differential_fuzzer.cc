@@ -25,10 +25,10 @@
 #include <string_view>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/testing/outcome.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/report.h"
 #include "fuzz/texts.h"
-#include "reference/outcome.h"
 #include "reference/reference.h"
 
 namespace digitext::fuzz {

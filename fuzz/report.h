@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "digitext/testing/outcome.h"
 #include "digitext/text/text.h"
-#include "reference/outcome.h"
 
 namespace digitext::fuzz {
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/testing/outcome.h"
 #include "digitext/testing/test_support.h"
-#include "reference/outcome.h"
 #include "reference/reference.h"
 
 namespace digitext {

@@ -5,8 +5,9 @@
 #include <utility>
 
 #include "digitext/arithmetic/arithmetic.h"
-#include "digitext/text/diagnostics.h"
-#include "digitext/text/scan.h"
+#include "digitext/arithmetic/internal/columns.h"
+#include "digitext/text/internal/diagnostics.h"
+#include "digitext/text/internal/scan.h"
 
 namespace digitext {
 
@@ -34,13 +35,14 @@ DigitString Add(std::string_view a, std::string_view b) {
   // text of its final length. The search almost always stops at once.
   bool carries = false;
   if (scan::FirstNotEqual(a.data(), ahead, '9') == ahead) {
-    const std::size_t k = scan::FirstColumnSumNotNine(a.data() + ahead, b.data(), b.size());
+    const std::size_t k = columns::FirstColumnSumNotNine(a.data() + ahead, b.data(), b.size());
     carries = k < b.size() && a[ahead + k] - '0' + b[k] - '0' > 9;
   }
   std::string sum(m + (carries ? 1 : 0), '1');  // sum[0]: the carry out, if any
   char* const columns = sum.data() + (carries ? 1 : 0);
-  const unsigned carry = scan::AddColumns(a.data() + ahead, b.data(), columns + ahead, b.size(), 0);
-  const unsigned carry_out = scan::AddCarry(a.data(), columns, ahead, carry);
+  const unsigned carry =
+      columns::AddColumns(a.data() + ahead, b.data(), columns + ahead, b.size(), 0);
+  const unsigned carry_out = columns::AddCarry(a.data(), columns, ahead, carry);
   assert(carry_out == (carries ? 1u : 0u));
   static_cast<void>(carry_out);
 

@@ -122,7 +122,8 @@ TEST(AddTest, OperandOf32767CharactersIsRefused) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(::testing::Message() << "Add(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_TRUE(Raises([&] { Add(r.a, r.b); }, Kind::kNegativeCount, {"Add", "BlankText"}));
+    EXPECT_TRUE(Raises([&] { static_cast<void>(Add(r.a, r.b)); }, Kind::kNegativeCount,
+                       {"Add", "BlankText"}));
   }
 }
 

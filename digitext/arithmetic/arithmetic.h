@@ -28,7 +28,7 @@ namespace digitext {
 // Add("195", "7") is "202"; Add("007", "1") is "008"; Add("", "") is "0".
 // Errors: an operand of 32,767 characters, kNegativeCount (the sum's buffer
 // would be 32,768 wide).
-DIGITEXT_EXPORT DigitString Add(std::string_view a, std::string_view b);
+[[nodiscard]] DIGITEXT_EXPORT DigitString Add(std::string_view a, std::string_view b);
 
 // a - b, or "0" when b is greater: the difference never goes below zero.
 // Works on values: zeros in front are dropped from both operands first, and
@@ -37,7 +37,7 @@ DIGITEXT_EXPORT DigitString Add(std::string_view a, std::string_view b);
 // Subtract("5", "7") is "0".
 // Errors: a first operand of 32,767 characters without zeros in front that
 // is not smaller than b, kNegativeCount.
-DIGITEXT_EXPORT DigitString Subtract(std::string_view a, std::string_view b);
+[[nodiscard]] DIGITEXT_EXPORT DigitString Subtract(std::string_view a, std::string_view b);
 
 // a × b. A zero product, empty operands included, is "0"; any other is
 // written with max(la + lb - 1, its digits) characters, filled with "0" on
@@ -45,7 +45,7 @@ DIGITEXT_EXPORT DigitString Subtract(std::string_view a, std::string_view b);
 // Multiply("12", "102") is "1224"; Multiply("1", "001") is "001";
 // Multiply("05", "5") is "25".
 // Errors: a product text over 32,767 characters, kTooLong.
-DIGITEXT_EXPORT DigitString Multiply(std::string_view a, std::string_view b);
+[[nodiscard]] DIGITEXT_EXPORT DigitString Multiply(std::string_view a, std::string_view b);
 
 // a div b, rounded down. Works on values; the quotient has no zeros in
 // front. A divisor of value zero (also "" and "00") gives "0", as does an
@@ -53,7 +53,7 @@ DIGITEXT_EXPORT DigitString Multiply(std::string_view a, std::string_view b);
 // Divide("100", "7") is "14"; Divide("100", "07") is "14";
 // Divide("5", "0") is "0".
 // Errors: only those of its operands.
-DIGITEXT_EXPORT DigitString Divide(std::string_view a, std::string_view b);
+[[nodiscard]] DIGITEXT_EXPORT DigitString Divide(std::string_view a, std::string_view b);
 
 // a div b, as Divide, for a divisor that is not zero. Works on values; two
 // equal texts give "1". By a divisor of value zero it gives "0", except "1"
@@ -61,7 +61,7 @@ DIGITEXT_EXPORT DigitString Divide(std::string_view a, std::string_view b);
 // SmallQuotient("7", "3") is "2"; SmallQuotient("06", "3") is "2".
 // Errors: a dividend of 32,767 characters without zeros in front that is
 // not smaller than b and not the same text, kNegativeCount.
-DIGITEXT_EXPORT DigitString SmallQuotient(std::string_view a, std::string_view b);
+[[nodiscard]] DIGITEXT_EXPORT DigitString SmallQuotient(std::string_view a, std::string_view b);
 
 // a mod b. Works on values; the remainder has no zeros in front. By a zero
 // divisor, or one greater than the dividend, it is the dividend's value
@@ -70,7 +70,7 @@ DIGITEXT_EXPORT DigitString SmallQuotient(std::string_view a, std::string_view b
 // Remainder("007", "0") is "7".
 // Errors: a dividend of 32,767 characters without zeros in front,
 // kNegativeCount.
-DIGITEXT_EXPORT DigitString Remainder(std::string_view a, std::string_view b);
+[[nodiscard]] DIGITEXT_EXPORT DigitString Remainder(std::string_view a, std::string_view b);
 
 // a × 10^n: a followed by n "0" characters, its own characters unchanged.
 // A zero a (empty, or zeros alone) gives "0" and n is not looked at. Takes
@@ -79,7 +79,7 @@ DIGITEXT_EXPORT DigitString Remainder(std::string_view a, std::string_view b);
 // ScaleUp("000", 2) is "0".
 // Errors: a negative n with a nonzero a, kNegativeCount; a result over
 // 32,767 characters, kTooLong.
-DIGITEXT_EXPORT DigitString ScaleUp(std::string_view a, std::int16_t n);
+[[nodiscard]] DIGITEXT_EXPORT DigitString ScaleUp(std::string_view a, std::int16_t n);
 
 // a div 10^n: a without its last n characters, the rest unchanged (zeros in
 // front included); "0" when a has n characters or fewer. Takes any
@@ -87,7 +87,7 @@ DIGITEXT_EXPORT DigitString ScaleUp(std::string_view a, std::int16_t n);
 // ScaleDown("12345", 2) is "123"; ScaleDown("0012", 1) is "001";
 // ScaleDown("", 0) is "0".
 // Errors: a negative n, kNegativeCount.
-DIGITEXT_EXPORT DigitString ScaleDown(std::string_view a, std::int16_t n);
+[[nodiscard]] DIGITEXT_EXPORT DigitString ScaleDown(std::string_view a, std::int16_t n);
 
 // a to the power e, by square and multiply over the bits of e. An exponent
 // of value zero ("0", "00", "") gives "1", whatever a is; the exponent "1"
@@ -97,7 +97,7 @@ DIGITEXT_EXPORT DigitString ScaleDown(std::string_view a, std::int16_t n);
 // Power("05", "1") is "05"; Power("0", "0") is "1".
 // Errors: an odd exponent of 32,767 characters without zeros in front,
 // kNegativeCount; a square or product over 32,767 characters, kTooLong.
-DIGITEXT_EXPORT DigitString Power(std::string_view a, std::string_view e);
+[[nodiscard]] DIGITEXT_EXPORT DigitString Power(std::string_view a, std::string_view e);
 
 }  // namespace digitext
 

@@ -75,7 +75,7 @@ void ExpectTexts(const std::vector<TextRow>& rows) {
 #define DIGITEXT_TEXT_ROW(routine, a, b, want) \
   TextRow { Call(#routine, a, b), [=] { return routine(a, b); }, want }
 #define DIGITEXT_ERROR_ROW(routine, a, b, kind) \
-  ErrorRow { #routine, Call(#routine, a, b), [=] { routine(a, b); }, kind }
+  ErrorRow { #routine, Call(#routine, a, b), [=] { static_cast<void>(routine(a, b)); }, kind }
 // clang-format on
 
 // ---------------------------------------------------------------------------
@@ -88,19 +88,19 @@ TEST(TooLongOperandTest, EveryRoutineRefusesIt) {
   const std::string blanks(kMax + 1, ' ');
   const Kind k = Kind::kTooLong;
   const std::vector<ErrorRow> rows = {
-      {"Magnitude", "Magnitude(ones)", [&] { Magnitude(ones); }, k},
-      {"Magnitude", "Magnitude(blanks)", [&] { Magnitude(blanks); }, k},
-      {"IsEven", "IsEven(ones)", [&] { IsEven(ones); }, k},
-      {"IsOdd", "IsOdd(ones)", [&] { IsOdd(ones); }, k},
-      {"IsEqual", "IsEqual(ones, \"1\")", [&] { IsEqual(ones, "1"); }, k},
-      {"IsEqual", "IsEqual(\"1\", ones)", [&] { IsEqual("1", ones); }, k},
-      {"IsEqual", "IsEqual(ones, ones)", [&] { IsEqual(ones, ones); }, k},
-      {"IsZero", "IsZero(zeros)", [&] { IsZero(zeros); }, k},
-      {"IsZero", "IsZero(ones)", [&] { IsZero(ones); }, k},
-      {"IsGreater", "IsGreater(ones, \"1\")", [&] { IsGreater(ones, "1"); }, k},
-      {"IsGreater", "IsGreater(\"1\", ones)", [&] { IsGreater("1", ones); }, k},
-      {"IsLess", "IsLess(ones, \"1\")", [&] { IsLess(ones, "1"); }, k},
-      {"IsLess", "IsLess(\"1\", ones)", [&] { IsLess("1", ones); }, k},
+      {"Magnitude", "Magnitude(ones)", [&] { static_cast<void>(Magnitude(ones)); }, k},
+      {"Magnitude", "Magnitude(blanks)", [&] { static_cast<void>(Magnitude(blanks)); }, k},
+      {"IsEven", "IsEven(ones)", [&] { static_cast<void>(IsEven(ones)); }, k},
+      {"IsOdd", "IsOdd(ones)", [&] { static_cast<void>(IsOdd(ones)); }, k},
+      {"IsEqual", "IsEqual(ones, \"1\")", [&] { static_cast<void>(IsEqual(ones, "1")); }, k},
+      {"IsEqual", "IsEqual(\"1\", ones)", [&] { static_cast<void>(IsEqual("1", ones)); }, k},
+      {"IsEqual", "IsEqual(ones, ones)", [&] { static_cast<void>(IsEqual(ones, ones)); }, k},
+      {"IsZero", "IsZero(zeros)", [&] { static_cast<void>(IsZero(zeros)); }, k},
+      {"IsZero", "IsZero(ones)", [&] { static_cast<void>(IsZero(ones)); }, k},
+      {"IsGreater", "IsGreater(ones, \"1\")", [&] { static_cast<void>(IsGreater(ones, "1")); }, k},
+      {"IsGreater", "IsGreater(\"1\", ones)", [&] { static_cast<void>(IsGreater("1", ones)); }, k},
+      {"IsLess", "IsLess(ones, \"1\")", [&] { static_cast<void>(IsLess(ones, "1")); }, k},
+      {"IsLess", "IsLess(\"1\", ones)", [&] { static_cast<void>(IsLess("1", ones)); }, k},
       DIGITEXT_ERROR_ROW(Add, ones, "1", k),
       DIGITEXT_ERROR_ROW(Add, "", zeros, k),
       DIGITEXT_ERROR_ROW(Subtract, ones, "1", k),
@@ -120,10 +120,11 @@ TEST(TooLongOperandTest, EveryRoutineRefusesIt) {
       DIGITEXT_ERROR_ROW(Power, ones, "0", k),
       DIGITEXT_ERROR_ROW(Power, "2", ones, k),
       DIGITEXT_ERROR_ROW(Power, "2", zeros, k),
-      {"ScaleUp", "ScaleUp(ones, 0)", [&] { ScaleUp(ones, 0); }, k},
-      {"ScaleUp", "ScaleUp(zeros, 1)", [&] { ScaleUp(zeros, 1); }, k},
-      {"ScaleDown", "ScaleDown(ones, 0)", [&] { ScaleDown(ones, 0); }, k},
-      {"ScaleDown", "ScaleDown(ones, 32767)", [&] { ScaleDown(ones, 32767); }, k},
+      {"ScaleUp", "ScaleUp(ones, 0)", [&] { static_cast<void>(ScaleUp(ones, 0)); }, k},
+      {"ScaleUp", "ScaleUp(zeros, 1)", [&] { static_cast<void>(ScaleUp(zeros, 1)); }, k},
+      {"ScaleDown", "ScaleDown(ones, 0)", [&] { static_cast<void>(ScaleDown(ones, 0)); }, k},
+      {"ScaleDown", "ScaleDown(ones, 32767)", [&] { static_cast<void>(ScaleDown(ones, 32767)); },
+       k},
   };
   ExpectErrors(rows, {"TextLength"});
 }
@@ -155,16 +156,20 @@ TEST(DigitValueTest, OneDigitOrNothing) {
 TEST(NonDigitTest, TestsThatReadAValue) {
   const Kind k = Kind::kNotADigit;
   const std::vector<ErrorRow> rows = {
-      {"IsEven", "IsEven(\"1a\")", [] { IsEven("1a"); }, k},
-      {"IsEven", "IsEven(\"12 \")", [] { IsEven("12 "); }, k},
-      {"IsOdd", "IsOdd(\"1a\")", [] { IsOdd("1a"); }, k},
-      {"IsOdd", "IsOdd(\" \")", [] { IsOdd(" "); }, k},
-      {"IsGreater", "IsGreater(\"1a\", \"1b\")", [] { IsGreater("1a", "1b"); }, k},
-      {"IsGreater", "IsGreater(\"15\", \"1a\")", [] { IsGreater("15", "1a"); }, k},
-      {"IsGreater", "IsGreater(\"x5\", \"x7\")", [] { IsGreater("x5", "x7"); }, k},
-      {"IsGreater", "IsGreater(\" 1\", \" 2\")", [] { IsGreater(" 1", " 2"); }, k},
-      {"IsLess", "IsLess(\"1a\", \"1b\")", [] { IsLess("1a", "1b"); }, k},
-      {"IsLess", "IsLess(\"1a\", \"15\")", [] { IsLess("1a", "15"); }, k},
+      {"IsEven", "IsEven(\"1a\")", [] { static_cast<void>(IsEven("1a")); }, k},
+      {"IsEven", "IsEven(\"12 \")", [] { static_cast<void>(IsEven("12 ")); }, k},
+      {"IsOdd", "IsOdd(\"1a\")", [] { static_cast<void>(IsOdd("1a")); }, k},
+      {"IsOdd", "IsOdd(\" \")", [] { static_cast<void>(IsOdd(" ")); }, k},
+      {"IsGreater", "IsGreater(\"1a\", \"1b\")", [] { static_cast<void>(IsGreater("1a", "1b")); },
+       k},
+      {"IsGreater", "IsGreater(\"15\", \"1a\")", [] { static_cast<void>(IsGreater("15", "1a")); },
+       k},
+      {"IsGreater", "IsGreater(\"x5\", \"x7\")", [] { static_cast<void>(IsGreater("x5", "x7")); },
+       k},
+      {"IsGreater", "IsGreater(\" 1\", \" 2\")", [] { static_cast<void>(IsGreater(" 1", " 2")); },
+       k},
+      {"IsLess", "IsLess(\"1a\", \"1b\")", [] { static_cast<void>(IsLess("1a", "1b")); }, k},
+      {"IsLess", "IsLess(\"1a\", \"15\")", [] { static_cast<void>(IsLess("1a", "15")); }, k},
   };
   for (const ErrorRow& r : rows) {
     SCOPED_TRACE(r.label);
@@ -382,11 +387,13 @@ TEST(PowerExponentOneTest, Table) {
 TEST(ScaleDownNegativeCountTest, Table) {
   const Kind k = Kind::kNegativeCount;
   const std::vector<ErrorRow> rows = {
-      {"ScaleDown", "ScaleDown(\"12\", -1)", [] { ScaleDown("12", -1); }, k},
-      {"ScaleDown", "ScaleDown(\"12\", -32768)", [] { ScaleDown("12", -32768); }, k},
-      {"ScaleDown", "ScaleDown(\"12345\", -5)", [] { ScaleDown("12345", -5); }, k},
-      {"ScaleDown", "ScaleDown(\"0\", -1)", [] { ScaleDown("0", -1); }, k},
-      {"ScaleDown", "ScaleDown(\"\", -1)", [] { ScaleDown("", -1); }, k},
+      {"ScaleDown", "ScaleDown(\"12\", -1)", [] { static_cast<void>(ScaleDown("12", -1)); }, k},
+      {"ScaleDown", "ScaleDown(\"12\", -32768)", [] { static_cast<void>(ScaleDown("12", -32768)); },
+       k},
+      {"ScaleDown", "ScaleDown(\"12345\", -5)", [] { static_cast<void>(ScaleDown("12345", -5)); },
+       k},
+      {"ScaleDown", "ScaleDown(\"0\", -1)", [] { static_cast<void>(ScaleDown("0", -1)); }, k},
+      {"ScaleDown", "ScaleDown(\"\", -1)", [] { static_cast<void>(ScaleDown("", -1)); }, k},
   };
   ExpectErrors(rows);
 }
@@ -489,10 +496,13 @@ TEST(ErrorOrderTest, Table) {
           DIGITEXT_ERROR_ROW(Add, "x", too_long, too),
           DIGITEXT_ERROR_ROW(Multiply, "x", too_long, too),
           DIGITEXT_ERROR_ROW(Power, "x", too_long, too),
-          {"IsEven", "IsEven(too_long_x)", [&] { IsEven(too_long_x); }, too},
-          {"IsGreater", "IsGreater(too_long_x, \"b\")", [&] { IsGreater(too_long_x, "b"); }, too},
-          {"ScaleUp", "ScaleUp(too_long, -1)", [&] { ScaleUp(too_long, -1); }, too},
-          {"ScaleDown", "ScaleDown(too_long, -1)", [&] { ScaleDown(too_long, -1); }, too},
+          {"IsEven", "IsEven(too_long_x)", [&] { static_cast<void>(IsEven(too_long_x)); }, too},
+          {"IsGreater", "IsGreater(too_long_x, \"b\")",
+           [&] { static_cast<void>(IsGreater(too_long_x, "b")); }, too},
+          {"ScaleUp", "ScaleUp(too_long, -1)", [&] { static_cast<void>(ScaleUp(too_long, -1)); },
+           too},
+          {"ScaleDown", "ScaleDown(too_long, -1)",
+           [&] { static_cast<void>(ScaleDown(too_long, -1)); }, too},
           // A stray character before the length error of the steps.
           DIGITEXT_ERROR_ROW(Add, "x" + std::string(kMax - 1, '9'), "1", digit),
           DIGITEXT_ERROR_ROW(Subtract, std::string(kMax - 1, '9') + "x", "1", digit),

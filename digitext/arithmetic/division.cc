@@ -3,10 +3,10 @@
 #include <string>
 
 #include "digitext/arithmetic/arithmetic.h"
-#include "digitext/arithmetic/values.h"
+#include "digitext/arithmetic/internal/values.h"
 #include "digitext/limbs/divide.h"
 #include "digitext/limbs/limbs.h"
-#include "digitext/text/diagnostics.h"
+#include "digitext/text/internal/diagnostics.h"
 
 namespace digitext {
 namespace {

@@ -184,10 +184,10 @@ TEST(SmallQuotientTest, LongestDividend) {
   EXPECT_EQ(SmallQuotient(power, nines), "0");
   // The first subtraction from a 32,767-digit dividend needs a buffer of
   // 32,768 characters.
-  EXPECT_TRUE(Raises([&] { SmallQuotient(nines, "3"); }, Kind::kNegativeCount,
+  EXPECT_TRUE(Raises([&] { static_cast<void>(SmallQuotient(nines, "3")); }, Kind::kNegativeCount,
                      {"SmallQuotient", "Subtract", "BlankText"}));
-  EXPECT_TRUE(Raises([&] { SmallQuotient(power, power.substr(0, kMax - 1)); }, Kind::kNegativeCount,
-                     {"SmallQuotient", "Subtract", "BlankText"}));
+  EXPECT_TRUE(Raises([&] { static_cast<void>(SmallQuotient(power, power.substr(0, kMax - 1))); },
+                     Kind::kNegativeCount, {"SmallQuotient", "Subtract", "BlankText"}));
   // With a zero in front the dividend is short enough.
   EXPECT_EQ(SmallQuotient("0" + std::string(kMax - 1, '9'), std::string(kMax - 1, '9')), "1");
 }

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "digitext/arithmetic/arithmetic.h"
-#include "digitext/arithmetic/product_text.h"
-#include "digitext/arithmetic/values.h"
+#include "digitext/arithmetic/internal/product_text.h"
+#include "digitext/arithmetic/internal/values.h"
 #include "digitext/limbs/limbs.h"
 #include "digitext/limbs/multiply.h"
-#include "digitext/text/diagnostics.h"
+#include "digitext/text/internal/diagnostics.h"
 
 namespace digitext {
 namespace {
@@ -21,24 +21,6 @@ namespace {
 constexpr std::size_t kStackLimbs = 32;
 
 }  // namespace
-
-std::size_t ProductWidth(const char* routine, std::size_t wa, std::size_t wb, std::size_t digits) {
-  const std::size_t width = std::max(wa + wb - 1, digits);
-  if (width > static_cast<std::size_t>(kMaxTextLength)) {
-    throw TextError(TextError::Kind::kTooLong, std::string(routine) + ": the product needs " +
-                                                   GroupedNumber(width) +
-                                                   " characters; the longest text is 32,767");
-  }
-  return width;
-}
-
-void RefuseWideProduct(const char* routine, std::size_t wa, std::size_t wb) {
-  if (wa + wb - 1 > static_cast<std::size_t>(kMaxTextLength)) {
-    throw TextError(TextError::Kind::kTooLong,
-                    std::string(routine) + ": the product needs at least " +
-                        GroupedNumber(wa + wb - 1) + " characters; the longest text is 32,767");
-  }
-}
 
 DigitString Multiply(std::string_view a, std::string_view b) {
   CheckOperands("Multiply", a, b);

@@ -23,12 +23,13 @@
 #include <utility>
 
 #include "digitext/arithmetic/arithmetic.h"
-#include "digitext/arithmetic/product_text.h"
-#include "digitext/arithmetic/values.h"
+#include "digitext/arithmetic/internal/product_text.h"
+#include "digitext/arithmetic/internal/values.h"
+#include "digitext/internal/bits.h"
 #include "digitext/limbs/kernels.h"
 #include "digitext/limbs/limbs.h"
 #include "digitext/limbs/multiply.h"
-#include "digitext/text/diagnostics.h"
+#include "digitext/text/internal/diagnostics.h"
 
 namespace digitext {
 namespace {
@@ -75,7 +76,7 @@ std::size_t MachineDigits(std::uint64_t v) {
     }
     return powers;
   }();
-  const auto bits = static_cast<std::size_t>(64 - __builtin_clzll(v));
+  const auto bits = std::size_t{bits::BitWidth(v)};
   const std::size_t t = (bits * 1233) >> 12;
   return t + (v >= kPowersOfTen[t] ? 1 : 0);
 }
@@ -143,7 +144,7 @@ class MachineValues {
  private:
   static bool Multiply(const MachineTerm& x, const MachineTerm& y, MachineTerm* out) {
     std::uint64_t v = 0;
-    if (__builtin_mul_overflow(x.value, y.value, &v)) return false;
+    if (bits::MultiplyOverflows(x.value, y.value, &v)) return false;
     *out = {v, ProductWidth("Power", x.width, y.width, MachineDigits(v))};
     return true;
   }

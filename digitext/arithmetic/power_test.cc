@@ -104,8 +104,8 @@ TEST(PowerTest, OddExponentOf32767DigitsIsRefused) {
   const std::string odd = std::string(kMax - 1, '1') + "3";
   for (const char* a : {"2", "1", "0"}) {
     SCOPED_TRACE(::testing::Message() << "base " << Show(a));
-    EXPECT_TRUE(
-        Raises([&] { Power(a, odd); }, Kind::kNegativeCount, {"Power", "Subtract", "BlankText"}));
+    EXPECT_TRUE(Raises([&] { static_cast<void>(Power(a, odd)); }, Kind::kNegativeCount,
+                       {"Power", "Subtract", "BlankText"}));
   }
 }
 

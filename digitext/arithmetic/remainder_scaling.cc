@@ -4,11 +4,11 @@
 #include <string>
 
 #include "digitext/arithmetic/arithmetic.h"
-#include "digitext/arithmetic/values.h"
+#include "digitext/arithmetic/internal/values.h"
 #include "digitext/limbs/divide.h"
 #include "digitext/limbs/limbs.h"
-#include "digitext/text/diagnostics.h"
-#include "digitext/text/scan.h"
+#include "digitext/text/internal/diagnostics.h"
+#include "digitext/text/internal/scan.h"
 
 namespace digitext {
 

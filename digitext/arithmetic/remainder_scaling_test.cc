@@ -117,8 +117,8 @@ TEST(RemainderTest, DividendOf32767DigitsIsRefused) {
   // characters, whatever the divisor.
   for (const char* b : {"7", "0", ""}) {
     SCOPED_TRACE(::testing::Message() << "divisor " << Show(b));
-    EXPECT_TRUE(Raises([&] { Remainder(std::string(kMax, '9'), b); }, Kind::kNegativeCount,
-                       {"Remainder", "Subtract", "BlankText"}));
+    EXPECT_TRUE(Raises([&] { static_cast<void>(Remainder(std::string(kMax, '9'), b)); },
+                       Kind::kNegativeCount, {"Remainder", "Subtract", "BlankText"}));
   }
 }
 
@@ -184,7 +184,8 @@ TEST(ScaleUpTest, LengthLimit) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(::testing::Message() << "ScaleUp(" << Show(r.a) << ", " << r.n << ")");
-    EXPECT_TRUE(Raises([&] { ScaleUp(r.a, r.n); }, r.kind, {"ScaleUp", "RepeatChar", "Concat"}));
+    EXPECT_TRUE(Raises([&] { static_cast<void>(ScaleUp(r.a, r.n)); }, r.kind,
+                       {"ScaleUp", "RepeatChar", "Concat"}));
   }
 }
 

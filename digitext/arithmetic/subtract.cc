@@ -7,9 +7,10 @@
 #include <string>
 
 #include "digitext/arithmetic/arithmetic.h"
-#include "digitext/arithmetic/values.h"
-#include "digitext/text/diagnostics.h"
-#include "digitext/text/scan.h"
+#include "digitext/arithmetic/internal/columns.h"
+#include "digitext/arithmetic/internal/values.h"
+#include "digitext/text/internal/diagnostics.h"
+#include "digitext/text/internal/scan.h"
 
 namespace digitext {
 
@@ -47,10 +48,10 @@ DigitString Subtract(std::string_view a, std::string_view b) {
   // text of their width.
   std::string difference(n - first, '0');
   const std::size_t from = std::max(first, ahead);  // the first column of both
-  const unsigned borrow = scan::SubtractColumns(x.data() + from, y.data() + (from - ahead),
-                                                difference.data() + (from - first), n - from, 0);
+  const unsigned borrow = columns::SubtractColumns(x.data() + from, y.data() + (from - ahead),
+                                                   difference.data() + (from - first), n - from, 0);
   const unsigned borrow_out =
-      scan::SubtractBorrow(x.data() + first, difference.data(), from - first, borrow);
+      columns::SubtractBorrow(x.data() + first, difference.data(), from - first, borrow);
   assert(borrow_out == 0);
   static_cast<void>(borrow_out);
 

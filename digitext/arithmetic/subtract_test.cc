@@ -148,8 +148,8 @@ TEST(SubtractTest, FirstOperandOf32767DigitsIsRefused) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(::testing::Message() << "Subtract(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_TRUE(
-        Raises([&] { Subtract(r.a, r.b); }, Kind::kNegativeCount, {"Subtract", "BlankText"}));
+    EXPECT_TRUE(Raises([&] { static_cast<void>(Subtract(r.a, r.b)); }, Kind::kNegativeCount,
+                       {"Subtract", "BlankText"}));
   }
 }
 

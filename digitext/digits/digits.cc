@@ -2,20 +2,18 @@
 
 #include <cstddef>
 
-#include "digitext/text/diagnostics.h"
-#include "digitext/text/scan.h"
+#include "digitext/text/internal/diagnostics.h"
+#include "digitext/text/internal/scan.h"
 
 namespace digitext {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 TruthValue Truth(bool b) { return b ? kTrue : kFalse; }
 
 // The parity of the last character, which must be a digit.
 bool LastDigitIsOdd(const char* routine, std::string_view a) {
   const char last = a.back();
-  if (!IsDigit(last)) ThrowNotADigit(routine, "operand a", last, a.size());
+  if (!scan::IsDigit(last)) ThrowNotADigit(routine, "operand a", last, a.size());
   return ((last - '0') & 1) != 0;
 }
 
@@ -34,7 +32,7 @@ int Rank(const char* routine, std::string_view a, std::string_view b) {
   if (d == a.size()) return 0;
   const std::size_t bad = scan::FirstNonDigit(a.data(), d + 1);
   if (bad <= d) ThrowNotADigit(routine, "operand a", a[bad], bad + 1);
-  if (!IsDigit(b[d])) ThrowNotADigit(routine, "operand b", b[d], d + 1);
+  if (!scan::IsDigit(b[d])) ThrowNotADigit(routine, "operand b", b[d], d + 1);
   return a[d] > b[d] ? 1 : -1;
 }
 

@@ -58,6 +58,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "digitext/internal/bits.h"
 #include "digitext/limbs/kernels.h"
 
 namespace digitext::limbs {
@@ -98,19 +99,6 @@ inline U64 ShiftDivide(U64 x, int e, U64 d) {
 #endif
 }
 
-inline int BitLength(U64 x) {
-#if defined(__GNUC__)
-  return x == 0 ? 0 : 64 - __builtin_clzll(x);
-#else
-  int n = 0;
-  while (x != 0) {
-    ++n;
-    x >>= 1;
-  }
-  return n;
-#endif
-}
-
 // ---- Divisors below B^2 -----------------------------------------------------
 
 // A divisor 1 <= d < B^2 prepared for PairStep. With L the bit length of d
@@ -119,7 +107,7 @@ inline int BitLength(U64 x) {
 struct PairDivisor {
   explicit PairDivisor(U64 divisor)
       : d(divisor),
-        shift(62 - BitLength(divisor)),
+        shift(62 - static_cast<int>(bits::BitWidth(divisor))),
         ds(divisor << shift),
         // v = floor(2^(64-s) B^2 / d) = floor(2^(L+2) B^2 / d): since d >= 2^(L-1),
         // v < 8 B^2 < 2^63.

@@ -15,11 +15,11 @@
 
 #include "digitext/limbs/kernels.h"
 #include "digitext/limbs/limbs.h"
-#include "digitext/limbs/limbs_test_support.h"
 #include "digitext/limbs/multiply.h"
 #include "digitext/limbs/multiply_algorithms.h"
 #include "digitext/limbs/ntt.h"
 #include "digitext/limbs/thresholds.h"
+#include "digitext/testing/limbs.h"
 
 namespace digitext::limbs {
 namespace {

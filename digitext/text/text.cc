@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "digitext/text/diagnostics.h"
+#include "digitext/text/internal/diagnostics.h"
 
 namespace digitext {
 

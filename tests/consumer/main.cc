@@ -3,8 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "digitext/arithmetic/arithmetic.h"
-#include "digitext/version.h"
+#include "digitext/digitext.h"
 
 int main() {
   static_assert(DIGITEXT_VERSION_MAJOR == 1, "built against digitext 1.x");
@@ -20,7 +19,7 @@ int main() {
   expect(digitext::Power("2", "100"), "1267650600228229401496703205376");
   expect(std::to_string(digitext::IsGreater("10", "9")), "-1");
   try {
-    digitext::Multiply("12", "x");
+    static_cast<void>(digitext::Multiply("12", "x"));
     ++wrong;
   } catch (const digitext::TextError& e) {
     if (e.kind() != digitext::TextError::Kind::kNotADigit) ++wrong;

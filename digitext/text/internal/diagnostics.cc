@@ -1,9 +1,9 @@
-#include "digitext/text/diagnostics.h"
+#include "digitext/text/internal/diagnostics.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "digitext/text/scan.h"
+#include "digitext/text/internal/scan.h"
 
 namespace digitext {
 
@@ -71,10 +71,6 @@ void CheckOperands(const char* routine, std::string_view a, std::string_view b, 
   CheckLength(routine, second, b);
   CheckDigits(routine, first, a);
   CheckDigits(routine, second, b);
-}
-
-void RethrowWithContext(const TextError& cause, const std::string& context) {
-  throw TextError(cause.kind(), context + " (" + cause.what() + ")");
 }
 
 }  // namespace digitext

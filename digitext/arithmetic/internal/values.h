@@ -1,6 +1,6 @@
 // Internal: reading digit texts as values.
-#ifndef DIGITEXT_ARITHMETIC_VALUES_H_
-#define DIGITEXT_ARITHMETIC_VALUES_H_
+#ifndef DIGITEXT_ARITHMETIC_INTERNAL_VALUES_H_
+#define DIGITEXT_ARITHMETIC_INTERNAL_VALUES_H_
 
 #include <charconv>
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "digitext/text/scan.h"
+#include "digitext/text/internal/scan.h"
 
 namespace digitext {
 
@@ -50,4 +50,4 @@ inline std::string DecimalOf(std::uint64_t v) {
 
 }  // namespace digitext
 
-#endif  // DIGITEXT_ARITHMETIC_VALUES_H_
+#endif  // DIGITEXT_ARITHMETIC_INTERNAL_VALUES_H_

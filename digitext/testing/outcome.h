@@ -2,8 +2,8 @@
 // how to run a call into one: the common ground on which the differential
 // tests and the fuzzers compare a public routine with the reference model
 // or with another routine. Test-only: the library never includes it.
-#ifndef DIGITEXT_REFERENCE_OUTCOME_H_
-#define DIGITEXT_REFERENCE_OUTCOME_H_
+#ifndef DIGITEXT_TESTING_OUTCOME_H_
+#define DIGITEXT_TESTING_OUTCOME_H_
 
 #include <string>
 #include <type_traits>
@@ -47,4 +47,4 @@ Outcome Run(F f) {
 
 }  // namespace digitext::testing
 
-#endif  // DIGITEXT_REFERENCE_OUTCOME_H_
+#endif  // DIGITEXT_TESTING_OUTCOME_H_

@@ -1,7 +1,7 @@
 // Internal: the text Multiply writes for a product, shared by Multiply and
 // Power.
-#ifndef DIGITEXT_ARITHMETIC_PRODUCT_TEXT_H_
-#define DIGITEXT_ARITHMETIC_PRODUCT_TEXT_H_
+#ifndef DIGITEXT_ARITHMETIC_INTERNAL_PRODUCT_TEXT_H_
+#define DIGITEXT_ARITHMETIC_INTERNAL_PRODUCT_TEXT_H_
 
 #include <cstddef>
 
@@ -19,4 +19,4 @@ void RefuseWideProduct(const char* routine, std::size_t wa, std::size_t wb);
 
 }  // namespace digitext
 
-#endif  // DIGITEXT_ARITHMETIC_PRODUCT_TEXT_H_
+#endif  // DIGITEXT_ARITHMETIC_INTERNAL_PRODUCT_TEXT_H_

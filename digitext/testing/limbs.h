@@ -1,8 +1,8 @@
 // Helpers shared by the limb engine's tests: operands of n limbs in the
 // fills where limb arithmetic goes wrong, and the guard value that frames
 // output buffers. Test-only: the library never includes it.
-#ifndef DIGITEXT_LIMBS_LIMBS_TEST_SUPPORT_H_
-#define DIGITEXT_LIMBS_LIMBS_TEST_SUPPORT_H_
+#ifndef DIGITEXT_TESTING_LIMBS_H_
+#define DIGITEXT_TESTING_LIMBS_H_
 
 #include <cstddef>
 #include <random>
@@ -79,4 +79,4 @@ inline Natural MakeOperand(std::size_t n, Fill fill, std::mt19937_64& rng) {
 
 }  // namespace digitext::limbs
 
-#endif  // DIGITEXT_LIMBS_LIMBS_TEST_SUPPORT_H_
+#endif  // DIGITEXT_TESTING_LIMBS_H_

@@ -1,7 +1,7 @@
 // Internal helpers for the library's errors: checks made on operands at the
 // edge of every routine, and the writing of values into messages.
-#ifndef DIGITEXT_TEXT_DIAGNOSTICS_H_
-#define DIGITEXT_TEXT_DIAGNOSTICS_H_
+#ifndef DIGITEXT_TEXT_INTERNAL_DIAGNOSTICS_H_
+#define DIGITEXT_TEXT_INTERNAL_DIAGNOSTICS_H_
 
 #include <cstddef>
 #include <string>
@@ -40,10 +40,6 @@ void CheckOperands(const char* routine, std::string_view a, std::string_view b,
 [[noreturn]] void ThrowNotADigit(const char* routine, const char* operand, char c,
                                  std::size_t position);
 
-// Throws a TextError of the same kind as cause whose message is context
-// followed by the cause's own message in parentheses.
-[[noreturn]] void RethrowWithContext(const TextError& cause, const std::string& context);
-
 }  // namespace digitext
 
-#endif  // DIGITEXT_TEXT_DIAGNOSTICS_H_
+#endif  // DIGITEXT_TEXT_INTERNAL_DIAGNOSTICS_H_
