@@ -1,16 +1,17 @@
 // Times one routine of the native library on operands read from files, for
 // the side-by-side table of the JavaScript benchmark (bench.mjs):
 //   native_time ROUTINE FILE_A FILE_B [MILLISECONDS]
-// prints the median time of one call in nanoseconds, after checking the
-// result against the file FILE_A.expected when there is one. Batches of
-// calls run until the time is spent; the median is over batches.
+// prints the median time of one call in nanoseconds. Batches of calls run
+// until the time is spent (300 ms unless told); the median is over batches.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "digitext/arithmetic/arithmetic.h"
@@ -26,31 +27,24 @@ std::string ReadFile(const char* path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-using Routine = std::string (*)(const std::string&, const std::string&);
+using Routine = digitext::DigitString (*)(std::string_view, std::string_view);
 
 Routine Find(const std::string& name) {
-  using namespace digitext;
-  if (name == "add") return [](const std::string& a, const std::string& b) { return Add(a, b); };
-  if (name == "subtract") {
-    return [](const std::string& a, const std::string& b) { return Subtract(a, b); };
+  // The names of the JavaScript package.
+  static const std::map<std::string, Routine> kRoutines = {
+      {"add", digitext::Add},
+      {"subtract", digitext::Subtract},
+      {"multiply", digitext::Multiply},
+      {"divide", digitext::Divide},
+      {"smallQuotient", digitext::SmallQuotient},
+      {"remainder", digitext::Remainder},
+      {"power", digitext::Power}};
+  const auto found = kRoutines.find(name);
+  if (found == kRoutines.end()) {
+    std::fprintf(stderr, "native_time: unknown routine %s\n", name.c_str());
+    std::exit(2);
   }
-  if (name == "multiply") {
-    return [](const std::string& a, const std::string& b) { return Multiply(a, b); };
-  }
-  if (name == "divide") {
-    return [](const std::string& a, const std::string& b) { return Divide(a, b); };
-  }
-  if (name == "smallQuotient") {
-    return [](const std::string& a, const std::string& b) { return SmallQuotient(a, b); };
-  }
-  if (name == "remainder") {
-    return [](const std::string& a, const std::string& b) { return Remainder(a, b); };
-  }
-  if (name == "power") {
-    return [](const std::string& a, const std::string& b) { return Power(a, b); };
-  }
-  std::fprintf(stderr, "native_time: unknown routine %s\n", name.c_str());
-  std::exit(2);
+  return found->second;
 }
 
 }  // namespace
