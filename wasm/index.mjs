@@ -44,8 +44,8 @@ export class TextError extends Error {
  * resolved against the page), the module's bytes, or a WebAssembly.Module.
  * Each call makes an instance of its own, with its own memory.
  */
-export async function load(options = {}) {
-  const compiled = await compile(options.wasm ?? new URL("./digitext.wasm", import.meta.url));
+export async function load(options = undefined) {
+  const compiled = await compile(options?.wasm ?? new URL("./digitext.wasm", import.meta.url));
   // Emscripten's loader supplies the imports and starts the runtime; it is
   // given the instance rather than left to fetch or read the file itself.
   let instance;

@@ -234,6 +234,7 @@ test("the playground computes, and shows errors, in Chromium", { skip, timeout: 
     const product = (BigInt(x) * BigInt(y)).toString();
     assert.equal(shown.result, product);
     assert.ok(shown.info.startsWith(`${product.length} characters, `), shown.info);
+    assert.equal(await evaluate("document.getElementById('copy').disabled"), false);
     await screenshot("playground.png");
 
     // A character that is not a digit.
@@ -241,6 +242,7 @@ test("the playground computes, and shows errors, in Chromium", { skip, timeout: 
     assert.equal(shown.result, "Add: operand b: character 'x' at position 2 is not a digit");
     assert.match(shown.info, /TextError \(not_a_digit\)/);
     assert.equal(await evaluate("document.getElementById('result').className"), "error");
+    assert.equal(await evaluate("document.getElementById('copy').disabled"), true);
     await screenshot("playground-error.png");
 
     // A text over 32,767 characters.

@@ -215,6 +215,7 @@ test("load() takes the module as a URL, bytes or a compiled module, and makes se
     assert.equal(other.add("99", "1"), "100");
     assert.equal(other.version, dt.version);
   }
+  assert.equal((await load(null)).add("1", "1"), "2");
   await assert.rejects(load({ wasm: 42 }), TypeError);
   await assert.rejects(load({ wasm: new Uint8Array([0, 97, 115, 109]) }), WebAssembly.CompileError);
   await assert.rejects(load({ wasm: new URL("file:///nonexistent/digitext.wasm") }), /ENOENT/);
