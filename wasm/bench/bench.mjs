@@ -7,8 +7,9 @@
 //   node wasm/bench/bench.mjs [--native PATH] [--ms MILLISECONDS]
 //
 // Each cell is the median time of one call over batches of calls, the
-// digitext and BigInt batches interleaved; every result is checked against
-// BigInt's first.
+// digitext and BigInt batches interleaved (and, beside the native library,
+// rounds of both and a native run in turn); every result is checked
+// against BigInt's first.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { cpus, tmpdir } from "node:os";
@@ -41,7 +42,7 @@ function digits(n) {
 }
 
 // Median nanoseconds a call of each function, over interleaved batches.
-function timeAll(fns) {
+function timeAll(fns, ms = budgetMs) {
   const reps = fns.map((f) => {
     let n = 1;
     for (;;) {
@@ -52,7 +53,7 @@ function timeAll(fns) {
     }
   });
   const samples = fns.map(() => []);
-  const end = performance.now() + budgetMs * fns.length;
+  const end = performance.now() + ms * fns.length;
   while (performance.now() < end || samples[0].length < 11) {
     fns.forEach((f, k) => {
       const t = performance.now();
@@ -63,19 +64,26 @@ function timeAll(fns) {
   return samples.map((s) => s.sort((x, y) => x - y)[s.length >> 1]);
 }
 
-// The native library's median on the same operands, when asked for.
+const median = (xs) => [...xs].sort((x, y) => x - y)[xs.length >> 1];
+
+// A row beside the native library on the same operands: rounds of the
+// JavaScript cells and a native run in turn, so that both meet the same
+// load; the medians of the rounds' medians.
 const scratch = mkdtempSync(path.join(tmpdir(), "digitext-bench-"));
-function nativeTime(routine, a, b) {
-  if (!native) return null;
+const ROUNDS = 5;
+function timeWithNative(routine, a, b, fns) {
   const fa = path.join(scratch, "a");
   const fb = path.join(scratch, "b");
   writeFileSync(fa, a);
   writeFileSync(fb, b);
-  const runs = [];
-  for (let i = 0; i < 3; i++) {
-    runs.push(Number(execFileSync(native, [routine, fa, fb, String(budgetMs)], { encoding: "utf8" })));
+  const ours = [];
+  const natives = [];
+  const budget = String(Math.max(50, budgetMs / ROUNDS));
+  for (let i = 0; i < ROUNDS; i++) {
+    ours.push(timeAll(fns, budgetMs / ROUNDS));
+    natives.push(Number(execFileSync(native, [routine, fa, fb, budget], { encoding: "utf8" })));
   }
-  return runs.sort((x, y) => x - y)[1];
+  return [...fns.map((_, k) => median(ours.map((r) => r[k]))), median(natives)];
 }
 
 function format(ns) {
@@ -146,8 +154,9 @@ for (const r of rows) {
   const expected = r.viaBigInt();
   const got = dt[r.routine](r.a, r.b);
   if (got !== expected) throw new Error(`${r.routine} (${r.label}): digitext and BigInt differ`);
-  const [ours, theirs] = timeAll([() => dt[r.routine](r.a, r.b), r.viaBigInt]);
-  const nat = r.withNative ? nativeTime(r.routine, r.a, r.b) : null;
+  const fns = [() => dt[r.routine](r.a, r.b), r.viaBigInt];
+  const [ours, theirs, nat] =
+    r.withNative && native ? timeWithNative(r.routine, r.a, r.b, fns) : [...timeAll(fns), null];
   const ratio = (ours / theirs).toPrecision(3);
   const versus = nat === null ? "" : `${(ours / nat).toFixed(2)}`;
   print(`| ${r.routine} | ${r.label} | ${format(ours)} | ${format(theirs)} | ${ratio} | ${format(nat)} | ${versus} |`);
