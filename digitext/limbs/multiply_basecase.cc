@@ -391,8 +391,9 @@ const BasecaseKernels& ChosenKernels() {
 #endif
 #if DIGITEXT_BASECASE_SIMD128
     return BasecaseKernels{AddMulBlockSimd128, SquareBlockSimd128};
-#endif
+#else
     return kPortableKernels;
+#endif
   }();
   return kernels;
 }
