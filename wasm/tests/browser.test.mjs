@@ -269,6 +269,9 @@ test("the playground computes, and shows errors, in Chromium", { skip, timeout: 
     await exited;
     clearTimeout(timer);
     server.close();
-    await rm(profile, { recursive: true, force: true });
+    // The browser's helpers may still be writing to the profile for a moment.
+    await rm(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }).catch((e) =>
+      console.error(`left ${profile}: ${e.message}`),
+    );
   }
 });
