@@ -69,3 +69,8 @@ endif()
 # compiler vectorise the transform loops. Memory grows on demand.
 set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions -msimd128")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions -msimd128 -sALLOW_MEMORY_GROWTH=1")
+
+# A link at -O3 runs Binaryen's whole-program optimizer, five times as long
+# as at -O1 for a test program that then runs about as fast: programs link
+# at -O1, and the package's module (wasm/CMakeLists.txt) at -O3.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-O1")
