@@ -1,5 +1,6 @@
 # Toolchain of the wasm build: Emscripten's own toolchain file, found from
-# the emcc on PATH, with two fixes for the emcc of Debian and Node 20.
+# the emcc on PATH, with fixes for Debian's emcc and Node 20, and the flags
+# every object and program of the build takes.
 #
 #   cmake --preset wasm            (or: cmake -DCMAKE_TOOLCHAIN_FILE=wasm/toolchain.cmake)
 #
