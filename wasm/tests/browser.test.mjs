@@ -227,6 +227,11 @@ test("the playground computes, and shows errors, in Chromium", { skip, timeout: 
     assert.equal(await until("#result", async () => (await text("#result")) || null), "1224");
     assert.equal(await evaluate("document.getElementById('a').value"), "12");
 
+    // A routine of one operand: no second field, a truth value.
+    await open("?op=IsZero&a=000");
+    assert.equal(await until("#result", async () => (await text("#result")) || null), "true");
+    assert.equal(await evaluate("getComputedStyle(document.getElementById('b-field')).display"), "none");
+
     // A result, typed and clicked.
     const x = "123456789012345678901234567890";
     const y = "987654321098765432109876543210";
