@@ -50,6 +50,7 @@ function showRoutine() {
 }
 
 function show(text, className, detail) {
+  $("outcome-title").textContent = className === "error" ? "Error" : "Result";
   result.textContent = text;
   result.className = className;
   info.textContent = detail;
