@@ -69,5 +69,4 @@ void Copy(char* out, const char* a, std::size_t n) noexcept {
   if (n != 0) std::memcpy(out, a, n);
 }
 
-
 }  // namespace digitext::scan
