@@ -53,15 +53,12 @@ inline constexpr std::size_t kFixed[] = {
 // gives three lengths in digits: the longest text of K - 1 limbs, the
 // shortest of K and the longest of K.
 inline constexpr std::size_t kSwitchLimbs[] = {
-    limbs::kDivPairsThreshold,       // dividend limbs: one limb a step -> two
-    limbs::kDivNewtonMinQuotient,    // quotient limbs: long division -> Newton
-    limbs::kDivNewtonMinDivisor,     // divisor limbs: long division -> Newton
-    limbs::kDivReciprocalBasecase,   // reciprocal: long division -> Newton step
-    limbs::kSquareKaratsubaThreshold,
-    limbs::kSquareNttThreshold,
-    limbs::kNttUnbalancedThreshold,
-    limbs::kKaratsubaThreshold,
-    limbs::kNttThreshold,
+    limbs::kDivPairsThreshold,      // dividend limbs: one limb a step -> two
+    limbs::kDivNewtonMinQuotient,   // quotient limbs: long division -> Newton
+    limbs::kDivNewtonMinDivisor,    // divisor limbs: long division -> Newton
+    limbs::kDivReciprocalBasecase,  // reciprocal: long division -> Newton step
+    limbs::kSquareKaratsubaThreshold, limbs::kSquareNttThreshold, limbs::kNttUnbalancedThreshold,
+    limbs::kKaratsubaThreshold,       limbs::kNttThreshold,
 };
 
 // Where a square's transform first doubles past the shortest one squares

@@ -62,7 +62,9 @@ std::size_t DigitsOf(std::size_t limbs, Fill fill) {
 class Operands {
  public:
   explicit Operands(unsigned seed) : rng_(seed) {}
-  std::string Random(std::size_t limbs, Fill fill) { return RandomNumber(rng_, DigitsOf(limbs, fill)); }
+  std::string Random(std::size_t limbs, Fill fill) {
+    return RandomNumber(rng_, DigitsOf(limbs, fill));
+  }
   static std::string Nines(std::size_t limbs, Fill fill) {
     return std::string(DigitsOf(limbs, fill), '9');
   }
@@ -85,16 +87,16 @@ std::string Label(const std::string& a, const std::string& b) {
   const Outcome fast = Run([&] { return Multiply(padded, b); });
   const Outcome model = Run([&] { return reference::Multiply(padded, b); });
   if (fast != model) {
-    return ::testing::AssertionFailure() << "Multiply(" << Show(padded) << ", " << Show(b)
-                                         << ") gives " << Describe(fast) << ", reference gives "
-                                         << Describe(model);
+    return ::testing::AssertionFailure()
+           << "Multiply(" << Show(padded) << ", " << Show(b) << ") gives " << Describe(fast)
+           << ", reference gives " << Describe(model);
   }
   const std::string value = Multiply(a, b);
   if (model.text.compare(model.text.size() - value.size(), value.size(), value) != 0 ||
       model.text.find_first_not_of('0') != model.text.size() - value.size()) {
-    return ::testing::AssertionFailure() << "Multiply(" << Show(a) << ", " << Show(b)
-                                         << ") gives " << Show(value) << ", reference's value "
-                                         << Show(model.text);
+    return ::testing::AssertionFailure()
+           << "Multiply(" << Show(a) << ", " << Show(b) << ") gives " << Show(value)
+           << ", reference's value " << Show(model.text);
   }
   return ::testing::AssertionSuccess();
 }
@@ -108,23 +110,25 @@ std::string Label(const std::string& a, const std::string& b) {
     const Outcome square = Run([&] { return Power(*x, "2"); });
     const Outcome product = Run([&] { return Multiply(*x, *x); });
     if (square != product) {
-      return ::testing::AssertionFailure() << "Power(" << Show(*x) << ", \"2\") gives "
-                                           << Describe(square) << ", Multiply gives "
-                                           << Describe(product);
+      return ::testing::AssertionFailure()
+             << "Power(" << Show(*x) << ", \"2\") gives " << Describe(square) << ", Multiply gives "
+             << Describe(product);
     }
   }
   const Outcome model = Run([&] { return reference::Multiply(padded, padded); });
   const Outcome square = Run([&] { return Power(padded, "2"); });
   if (square != model) {
-    return ::testing::AssertionFailure() << "Power(" << Show(padded) << ", \"2\") gives "
-                                         << Describe(square) << ", reference gives "
-                                         << Describe(model);
+    return ::testing::AssertionFailure()
+           << "Power(" << Show(padded) << ", \"2\") gives " << Describe(square)
+           << ", reference gives " << Describe(model);
   }
   return ::testing::AssertionSuccess();
 }
 
 // routine(a, b) and the reference's: the same text, or the same error kind.
-::testing::AssertionResult SameAsReference(const char* name, DigitString (*routine)(std::string_view, std::string_view),
+::testing::AssertionResult SameAsReference(const char* name,
+                                           DigitString (*routine)(std::string_view,
+                                                                  std::string_view),
                                            DigitString (*model)(std::string_view, std::string_view),
                                            const std::string& a, const std::string& b) {
   const Outcome fast = Run([&] { return routine(a, b); });
@@ -201,7 +205,8 @@ TEST(Thresholds, MultiplyTransform) {
     const std::size_t longest = (kPlainProductWidth - b.size()) / kDigitsPerLimb;
     const std::string a = gen.Random(longest, Fill::kFull);
     EXPECT_TRUE(ProductAgrees(a, b)) << Label(a, b);
-    EXPECT_TRUE(ProductAgrees(Operands::Nines(longest - 1, Fill::kFull), Operands::Nines(n, Fill::kFull)));
+    EXPECT_TRUE(
+        ProductAgrees(Operands::Nines(longest - 1, Fill::kFull), Operands::Nines(n, Fill::kFull)));
   }
 }
 
