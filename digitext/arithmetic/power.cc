@@ -118,9 +118,11 @@ struct Bounds {
 };
 
 std::size_t DigitsFromLog(double log) {
-  // floor(log) + 1 digits for a value of logarithm log >= 0.
-  constexpr double kHuge = 1.8e19;  // below 2^64 - 1
-  if (!(log < kHuge - 2)) return kHugeSize;
+  // floor(log) + 1 digits for a value of logarithm log >= 0; half the
+  // largest size keeps the conversion exact and in range for sizes of 32
+  // bits and 64.
+  constexpr auto kHuge = static_cast<double>(kHugeSize / 2);
+  if (!(log < kHuge)) return kHugeSize;
   return static_cast<std::size_t>(std::floor(log)) + 1;
 }
 
@@ -275,8 +277,8 @@ std::size_t ExactWidth(const Base& base, std::uint64_t k) {
 void RefuseWidePower(const Limits& limits, const Base& base, std::uint64_t k) {
   const Bounds bounds = WidthBounds(base, k);
   if (bounds.width_lo > limits.longest) {
-    if (bounds.width_lo == kHugeSize) ThrowResultTooLong10(limits, 19);
-    ThrowResultTooLong(limits, bounds.width_lo);
+    // A bound that saturated is at least half the largest size.
+    ThrowResultTooLong(limits, bounds.width_lo == kHugeSize ? kHugeSize / 2 : bounds.width_lo);
   }
   if (bounds.width_hi > limits.longest) {
     const std::size_t width = ExactWidth(base, k);
@@ -289,8 +291,9 @@ void RefuseWidePower(const Limits& limits, const Base& base, std::uint64_t k) {
 std::string PowerOfValues(const Limits& limits, const Base& base, std::uint64_t e) {
   RefuseWidePower(limits, base, e);
   const Bounds bounds = WidthBounds(base, e);
-  const std::size_t zeros = base.t * e;  // fits: below the width
-  const std::size_t nominal = e * (base.width - 1) + 1;
+  // Both fit a size: the width they are below does.
+  const auto zeros = static_cast<std::size_t>(base.t * e);
+  const auto nominal = static_cast<std::size_t>(e * (base.width - 1) + 1);
   if (base.m == "1") {
     // 10^(t e): a "1" and its zeros, in a text of zeros.
     std::string text(std::max(nominal, zeros + 1), '0');
@@ -398,7 +401,10 @@ std::string routines::Power(const Limits& limits, std::string_view a, std::strin
     if (k == 1) return std::string(a);
     if (x == 1 && a.size() == 1) return "1";
     std::uint64_t v = 0;
-    if (x >= 2 && MachinePower(x, k, &v)) return MachineText(v, k * (a.size() - 1) + 1);
+    // k is below 64 here.
+    if (x >= 2 && MachinePower(x, k, &v)) {
+      return MachineText(v, static_cast<std::size_t>(k) * (a.size() - 1) + 1);
+    }
   }
   return PowerTexts(limits, a, e);
 }
