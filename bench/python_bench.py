@@ -3,7 +3,8 @@
 decimal on the same operands: every arithmetic routine at 1,000 digits and
 at its largest operands, the cost of one small call, and Multiply of two
 16,383-digit texts beside the C++ routine (from c_interface_benchmark, run
-in turns with the Python timings). Medians of interleaved repetitions.
+in turns with the Python timings); and digitext.unbounded at 10^6 digits.
+Medians of interleaved repetitions.
 
     python3 bench/python_bench.py [--cpp-benchmark build/bench/bench/c_interface_benchmark]
 
@@ -20,6 +21,7 @@ import sys
 import timeit
 
 import digitext
+import digitext.unbounded
 
 if hasattr(sys, "set_int_max_str_digits"):
     sys.set_int_max_str_digits(0)
@@ -125,6 +127,27 @@ def cases():
     return rows
 
 
+def unbounded_cases():
+    """(routine, operands, digitext.unbounded call, int call or None, decimal
+    call) at 10^6 digits. int's text conversions are quadratic (int() of
+    10^6 digits takes seconds, str() longer), so int is timed on values
+    converted beforehand, and not for division, which is quadratic too."""
+    u = digitext.unbounded
+    a, b = digits(1_000_000, 21), digits(1_000_000, 22)
+    ia, ib = int(a), int(b)
+    wide = a + b
+    return [
+        ("add", "1,000,000 + 1,000,000", lambda: u.add(a, b), lambda: ia + ib,
+         lambda: decimal_text(CONTEXT.add(D(a), D(b)))),
+        ("multiply", "1,000,000 x 1,000,000", lambda: u.multiply(a, b), lambda: ia * ib,
+         lambda: decimal_text(CONTEXT.multiply(D(a), D(b)))),
+        ("divide", "2,000,000 / 1,000,000", lambda: u.divide(wide, b), None,
+         lambda: decimal_text(CONTEXT.divide_int(D(wide), D(b)))),
+        ("power", '"7" ^ "1183000" (999,751 digits)', lambda: u.power("7", "1183000"),
+         lambda: 7**1183000, lambda: decimal_text(CONTEXT.power(D(7), 1183000))),
+    ]
+
+
 def fmt(t):
     for unit, scale in (("s", 1), ("ms", 1e-3), ("µs", 1e-6), ("ns", 1e-9)):
         if t >= scale:
@@ -158,6 +181,16 @@ def main():
         t, ti, td = race([ours, theirs_int, theirs_dec])
         print(f"| {name} | {size} | {label} | {fmt(t)} | {fmt(ti)} | {fmt(td)} "
               f"| {t / ti:.3g} | {t / td:.3g} |")
+
+    print()
+    print("| routine | operands (digits) | digitext.unbounded | int (values only) | decimal "
+          "| digitext / decimal |")
+    print("|---|---|---:|---:|---:|---:|")
+    for name, label, ours, theirs_int, theirs_dec in unbounded_cases():
+        assert ours() == theirs_dec(), name
+        t, td, *ti = race([ours, theirs_dec] + ([theirs_int] if theirs_int else []))
+        shown_int = fmt(ti[0]) if ti else "-"
+        print(f"| {name} | {label} | {fmt(t)} | {shown_int} | {fmt(td)} | {t / td:.3g} |")
 
     print()
     small = race([lambda: digitext.add("1", "2")])[0]

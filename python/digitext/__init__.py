@@ -16,9 +16,13 @@ are ``str``. A text holds at most ``MAX_TEXT_LENGTH`` (32,767) characters.
 The empty text counts as zero. Failures raise ``TextError``, a
 ``ValueError`` whose ``kind`` tells why; a scale count outside
 -32,768..32,767 raises ``OverflowError``.
+
+``digitext.unbounded`` offers the same routines on texts of up to
+100,000,000 characters.
 """
 
 from ._errors import TextError
+from . import unbounded
 from ._digitext import (
     MAX_TEXT_LENGTH,
     __version__,
@@ -60,9 +64,10 @@ __all__ = [
     "scale_up",
     "small_quotient",
     "subtract",
+    "unbounded",
 ]
 
-# The compiled routines are documented and pickled as this package's own.
+# The compiled routines are documented as this package's own.
 for _name in __all__:
     _routine = globals()[_name]
     if callable(_routine) and getattr(_routine, "__module__", None) == "digitext._digitext":

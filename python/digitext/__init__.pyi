@@ -1,5 +1,7 @@
 from typing import Final, Literal, SupportsIndex, Union
 
+from . import unbounded as unbounded
+
 # A text: a str of characters U+0000..U+00FF, or a bytes-like object.
 Text = Union[str, bytes, bytearray, memoryview]
 

@@ -1,14 +1,17 @@
-// digitext._digitext: the Python face of the library's routines.
+// digitext._digitext: the Python face of the library's routines, the
+// bounded ones in the module itself and the unbounded ones in its submodule
+// unbounded (which digitext.unbounded offers).
 //
 // A text is a str, read one character a byte (every character must lie in
 // U+0000..U+00FF, the latin-1 range, so nothing is lost either way), or any
 // bytes-like object; results are str. The routines' TextError becomes the
-// Python digitext.TextError with its kind; a count outside int16 is an
+// Python digitext.TextError with its kind, std::bad_alloc a MemoryError. A
+// bounded count outside int16 is an OverflowError; an unbounded one is a
+// std::size_t, so a negative one is a ValueError and one too large an
 // OverflowError. Large calls run with the GIL released.
 //
-// The routines are bound through one table of names and docstrings over a
-// set of C++ functions (Bounded below), so that another set with the same
-// names can be bound into a submodule the same way.
+// Both sets of routines are bound by one template over a table of their C++
+// functions, count reading and docstrings (Bounded and Unbounded below).
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
@@ -21,7 +24,9 @@
 #include <utility>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/unbounded/unbounded.h"
 #include "digitext/version.h"
+#include "docstrings.h"
 
 namespace py = pybind11;
 
@@ -136,9 +141,9 @@ class Text {
   std::string copy_;
 };
 
-// A count of ScaleUp and ScaleDown: any integer (an object with __index__);
-// outside int16, an OverflowError.
-std::int16_t Count(py::handle object, const char* function, const char* argument) {
+// The counts of ScaleUp and ScaleDown: any integer (an object with
+// __index__), as a Python int.
+py::object CountIndex(py::handle object, const char* function, const char* argument) {
   PyObject* o = object.ptr();
   if (!PyLong_Check(o) && !PyIndex_Check(o)) {
     Raise(PyExc_TypeError, "%s() argument '%s' must be an integer, not '%.200s'", function,
@@ -146,16 +151,49 @@ std::int16_t Count(py::handle object, const char* function, const char* argument
   }
   py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(o));
   if (!index) throw py::error_already_set();
+  return index;
+}
+
+// A count as a message shows it: its digits when it has up to about 77 of
+// them (int's own conversion refuses very long ones), else its size in bits.
+std::string ShownCount(const py::object& index) {
+  const std::size_t bits = PyLong_AsSize_t(index.attr("bit_length")().ptr());
+  if (bits <= 256) return py::str(index);
+  const bool negative = PyObject_RichCompareBool(index.ptr(), py::int_(0).ptr(), Py_LT) == 1;
+  return std::string(negative ? "a negative" : "an") + " integer of " + std::to_string(bits) +
+         " bits";
+}
+
+// A count of the bounded ScaleUp and ScaleDown: outside int16, an
+// OverflowError.
+std::int16_t BoundedCount(py::handle object, const char* function, const char* argument) {
+  const py::object index = CountIndex(object, function, argument);
   int overflow = 0;
   const long long n = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
   if (n == -1 && PyErr_Occurred()) throw py::error_already_set();
   if (overflow != 0 || n < INT16_MIN || n > INT16_MAX) {
-    py::str shown = py::str(index);
     Raise(PyExc_OverflowError,
           "%s() argument '%s' is %s; a count lies in -32,768..32,767 (16 bits)", function, argument,
-          PyUnicode_AsUTF8(shown.ptr()));
+          ShownCount(index).c_str());
   }
   return static_cast<std::int16_t>(n);
+}
+
+// A count of the unbounded ScaleUp and ScaleDown, a std::size_t: a negative
+// one is a ValueError (as Python's own negative shift count is), one past
+// the largest size_t an OverflowError (as any too large C size is).
+std::size_t UnboundedCount(py::handle object, const char* function, const char* argument) {
+  const py::object index = CountIndex(object, function, argument);
+  const int negative = PyObject_RichCompareBool(index.ptr(), py::int_(0).ptr(), Py_LT);
+  if (negative < 0) throw py::error_already_set();
+  if (negative == 0) {
+    const std::size_t n = PyLong_AsSize_t(index.ptr());
+    if (n != static_cast<std::size_t>(-1) || !PyErr_Occurred()) return n;
+    PyErr_Clear();
+  }
+  Raise(negative == 1 ? PyExc_ValueError : PyExc_OverflowError,
+        "%s() argument '%s' is %s; a count lies in 0..%zu (a C size_t)", function, argument,
+        ShownCount(index).c_str(), static_cast<std::size_t>(-1));
 }
 
 // A result text as a str, one character a byte.
@@ -166,10 +204,10 @@ py::str ToStr(const std::string& t) {
 }
 
 // Runs work, without the GIL when release is set, and turns its TextError
-// into digitext.TextError (after the GIL is back: the release guard is
-// gone by the time the handler runs).
+// into digitext.TextError and a failed allocation into MemoryError (after
+// the GIL is back: the release guard is gone by the time a handler runs).
 template <typename Work>
-auto Run(bool release, Work&& work) -> decltype(work()) {
+auto Run(const char* function, bool release, Work&& work) -> decltype(work()) {
   try {
     if (release) {
       py::gil_scoped_release nogil;
@@ -178,6 +216,8 @@ auto Run(bool release, Work&& work) -> decltype(work()) {
     return work();
   } catch (const digitext::TextError& e) {
     RaiseTextError(e);
+  } catch (const std::bad_alloc&) {
+    Raise(PyExc_MemoryError, "%s(): out of memory", function);
   }
 }
 
@@ -191,17 +231,28 @@ constexpr std::size_t kLinearRelease = 16384;
 // digits, or a long operand by a short one.
 constexpr std::size_t kProductRelease = 250000;
 constexpr std::size_t kLongOperand = 4096;
+// The scans and copies (the comparisons, IsZero, ScaleUp, ScaleDown) run at
+// memory speed, tens of characters a nanosecond: only the unbounded
+// routines' texts are long enough, as no two bounded texts reach it.
+constexpr std::size_t kScanRelease = 65536;
 
-bool LinearIsLarge(std::size_t la, std::size_t lb) { return la + lb >= kLinearRelease; }
+bool LinearIsLarge(std::string_view a, std::string_view b) {
+  return a.size() + b.size() >= kLinearRelease;
+}
 
-bool ProductIsLarge(std::size_t la, std::size_t lb) {
+bool ProductIsLarge(std::string_view a, std::string_view b) {
+  const std::size_t la = a.size(), lb = b.size();
   return la >= kLongOperand || lb >= kLongOperand || la * lb >= kProductRelease;
+}
+
+bool ScanIsLarge(std::string_view a, std::string_view b) {
+  return a.size() + b.size() >= kScanRelease;
 }
 
 // Power: its work follows the length of the result, about the base's length
 // times the exponent's value.
 bool PowerIsLarge(std::string_view a, std::string_view e) {
-  if (a.size() >= kLongOperand) return true;
+  if (a.size() >= kLongOperand || e.size() >= kLongOperand) return true;
   std::size_t value = 0;
   for (char c : e) {
     if (c < '0' || c > '9') return false;  // an error, found at once
@@ -211,9 +262,18 @@ bool PowerIsLarge(std::string_view a, std::string_view e) {
   return a.size() * value >= kLongOperand;
 }
 
+// ScaleUp and ScaleDown: a copy of up to len(a) + n characters (n = 0 for a
+// negative count, which fails at once).
+template <typename Count>
+bool ScaleIsLarge(std::string_view a, Count n) {
+  const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
+  return count >= kScanRelease || a.size() + count >= kScanRelease;
+}
+
 // ---- The routines ------------------------------------------------------------
 
-// The set of C++ routines behind the bound names.
+// A set of C++ routines behind the bound names, the reading of their
+// counts, and their docstrings.
 struct Bounded {
   static constexpr auto kAdd = &digitext::Add;
   static constexpr auto kSubtract = &digitext::Subtract;
@@ -231,239 +291,130 @@ struct Bounded {
   static constexpr auto kIsEqual = &digitext::IsEqual;
   static constexpr auto kIsGreater = &digitext::IsGreater;
   static constexpr auto kIsLess = &digitext::IsLess;
+  static constexpr auto kCount = &BoundedCount;
+  using Docs = digitext_python::BoundedDocs;
+};
+
+struct Unbounded {
+  static constexpr auto kAdd = &digitext::unbounded::Add;
+  static constexpr auto kSubtract = &digitext::unbounded::Subtract;
+  static constexpr auto kMultiply = &digitext::unbounded::Multiply;
+  static constexpr auto kDivide = &digitext::unbounded::Divide;
+  static constexpr auto kSmallQuotient = &digitext::unbounded::SmallQuotient;
+  static constexpr auto kRemainder = &digitext::unbounded::Remainder;
+  static constexpr auto kPower = &digitext::unbounded::Power;
+  static constexpr auto kScaleUp = &digitext::unbounded::ScaleUp;
+  static constexpr auto kScaleDown = &digitext::unbounded::ScaleDown;
+  static constexpr auto kMagnitude = &digitext::unbounded::Magnitude;
+  static constexpr auto kIsEven = &digitext::unbounded::IsEven;
+  static constexpr auto kIsOdd = &digitext::unbounded::IsOdd;
+  static constexpr auto kIsZero = &digitext::unbounded::IsZero;
+  static constexpr auto kIsEqual = &digitext::unbounded::IsEqual;
+  static constexpr auto kIsGreater = &digitext::unbounded::IsGreater;
+  static constexpr auto kIsLess = &digitext::unbounded::IsLess;
+  static constexpr auto kCount = &UnboundedCount;
+  using Docs = digitext_python::UnboundedDocs;
 };
 
 using LargeTest = bool (*)(std::string_view, std::string_view);
 
-bool ByLength(std::string_view a, std::string_view b, bool (*large)(std::size_t, std::size_t)) {
-  return large(a.size(), b.size());
+bool NeverLarge(std::string_view, std::string_view) { return false; }
+
+// call(a, b) on the texts of a and b, the second named second in messages;
+// without the GIL when Large(a, b).
+template <LargeTest Large, typename Call>
+auto OnTexts(const char* name, const char* second, py::handle a, py::handle b, Call call) {
+  Text ta(a, name, "a");
+  Text tb(b, name, second);
+  const bool release = Large(ta.view(), tb.view());
+  if (release) {
+    ta.Pin();
+    tb.Pin();
+  }
+  return Run(name, release, [&] { return call(ta.view(), tb.view()); });
 }
 
-template <digitext::DigitString (*F)(std::string_view, std::string_view), LargeTest Large>
-void DefBinary(py::module_& m, const char* name, const char* second, const char* doc) {
+// call(a) on the text of a; without the GIL when Large(a, "").
+template <LargeTest Large, typename Call>
+auto OnText(const char* name, py::handle a, Call call) {
+  Text ta(a, name, "a");
+  const bool release = Large(ta.view(), {});
+  if (release) ta.Pin();
+  return Run(name, release, [&] { return call(ta.view()); });
+}
+
+template <auto F, LargeTest Large>
+void DefArithmetic(py::module_& m, const char* name, const char* second, const char* doc) {
   m.def(
       name,
       [name, second](py::handle a, py::handle b) {
-        Text ta(a, name, "a");
-        Text tb(b, name, second);
-        const bool release = Large(ta.view(), tb.view());
-        if (release) {
-          ta.Pin();
-          tb.Pin();
-        }
-        return ToStr(Run(release, [&] { return F(ta.view(), tb.view()); }));
+        return ToStr(OnTexts<Large>(name, second, a, b, F));
       },
       py::arg("a"), py::arg(second), doc);
 }
 
-template <digitext::DigitString (*F)(std::string_view, std::int16_t)>
+template <auto F, LargeTest Large>
+void DefComparison(py::module_& m, const char* name, const char* doc) {
+  m.def(
+      name,
+      [name](py::handle a, py::handle b) {
+        return py::bool_(OnTexts<Large>(name, "b", a, b, F) != 0);
+      },
+      py::arg("a"), py::arg("b"), doc);
+}
+
+template <auto F, LargeTest Large>
+void DefTest(py::module_& m, const char* name, const char* doc) {
+  m.def(
+      name, [name](py::handle a) { return py::bool_(OnText<Large>(name, a, F) != 0); },
+      py::arg("a"), doc);
+}
+
+template <auto F>
+void DefMagnitude(py::module_& m, const char* name, const char* doc) {
+  m.def(
+      name,
+      [name](py::handle a) {
+        return py::int_(static_cast<long long>(OnText<NeverLarge>(name, a, F)));
+      },
+      py::arg("a"), doc);
+}
+
+template <auto F, auto ReadCount>
 void DefScale(py::module_& m, const char* name, const char* doc) {
   m.def(
       name,
       [name](py::handle a, py::handle n) {
         Text ta(a, name, "a");
-        const std::int16_t count = Count(n, name, "n");
-        return ToStr(Run(false, [&] { return F(ta.view(), count); }));
+        const auto count = ReadCount(n, name, "n");
+        const bool release = ScaleIsLarge(ta.view(), count);
+        if (release) ta.Pin();
+        return ToStr(Run(name, release, [&] { return F(ta.view(), count); }));
       },
       py::arg("a"), py::arg("n"), doc);
 }
 
-template <std::int16_t (*F)(std::string_view)>
-void DefMagnitude(py::module_& m, const char* name, const char* doc) {
-  m.def(
-      name,
-      [name](py::handle a) {
-        Text ta(a, name, "a");
-        return static_cast<int>(Run(false, [&] { return F(ta.view()); }));
-      },
-      py::arg("a"), doc);
-}
-
-template <digitext::TruthValue (*F)(std::string_view)>
-void DefTest(py::module_& m, const char* name, const char* doc) {
-  m.def(
-      name,
-      [name](py::handle a) {
-        Text ta(a, name, "a");
-        return py::bool_(Run(false, [&] { return F(ta.view()); }) != 0);
-      },
-      py::arg("a"), doc);
-}
-
-template <digitext::TruthValue (*F)(std::string_view, std::string_view)>
-void DefComparison(py::module_& m, const char* name, const char* doc) {
-  m.def(
-      name,
-      [name](py::handle a, py::handle b) {
-        Text ta(a, name, "a");
-        Text tb(b, name, "b");
-        return py::bool_(Run(false, [&] { return F(ta.view(), tb.view()); }) != 0);
-      },
-      py::arg("a"), py::arg("b"), doc);
-}
-
-bool LinearLarge(std::string_view a, std::string_view b) { return ByLength(a, b, LinearIsLarge); }
-bool ProductLarge(std::string_view a, std::string_view b) { return ByLength(a, b, ProductIsLarge); }
-
-// The docstrings: the signature line, what the routine gives, examples that
-// hold (the tests run them), and the errors.
-#define DIGITEXT_ERRORS_OF_OPERANDS                                                        \
-  "Raises TextError: an operand over 32,767 characters (kind \"too_long\"), a character\n" \
-  "that is not a digit (\"not_a_digit\"), checked a before b.\n"
-
-constexpr const char* kAddDoc =
-    "add(a, b)\n--\n\n"
-    "a + b. The sum is as wide as the longer operand (one character more for a\n"
-    "carry), so zeros in front stay; a sum of zeros alone is \"0\".\n\n"
-    ">>> digitext.add(\"195\", \"7\")\n'202'\n"
-    ">>> digitext.add(\"007\", \"1\")\n'008'\n"
-    ">>> digitext.add(\"\", \"\")\n'0'\n\n" DIGITEXT_ERRORS_OF_OPERANDS
-    "An operand of 32,767 characters: \"negative_count\" (the sum would not fit).\n";
-
-constexpr const char* kSubtractDoc =
-    "subtract(a, b)\n--\n\n"
-    "a - b, or \"0\" when b is greater. Works on values: zeros in front are\n"
-    "dropped first and the result has none; two empty texts give \"\".\n\n"
-    ">>> digitext.subtract(\"100\", \"99\")\n'1'\n"
-    ">>> digitext.subtract(\"5\", \"003\")\n'2'\n"
-    ">>> digitext.subtract(\"5\", \"7\")\n'0'\n\n" DIGITEXT_ERRORS_OF_OPERANDS
-    "A first operand of 32,767 characters without zeros in front, not smaller\n"
-    "than b: \"negative_count\".\n";
-
-constexpr const char* kMultiplyDoc =
-    "multiply(a, b)\n--\n\n"
-    "a * b. A zero product is \"0\"; any other is written with at least\n"
-    "len(a) + len(b) - 1 characters, filled with \"0\" on the left.\n\n"
-    ">>> digitext.multiply(\"12\", \"102\")\n'1224'\n"
-    ">>> digitext.multiply(\"1\", \"001\")\n'001'\n\n" DIGITEXT_ERRORS_OF_OPERANDS
-    "A product over 32,767 characters: \"too_long\".\n";
-
-constexpr const char* kDivideDoc =
-    "divide(a, b)\n--\n\n"
-    "a div b, rounded down. Works on values: zeros in front are dropped and\n"
-    "the quotient has none. A divisor of value zero gives \"0\".\n\n"
-    ">>> digitext.divide(\"100\", \"7\")\n'14'\n"
-    ">>> digitext.divide(\"100\", \"07\")\n'14'\n"
-    ">>> digitext.divide(\"5\", \"0\")\n'0'\n\n" DIGITEXT_ERRORS_OF_OPERANDS;
-
-constexpr const char* kSmallQuotientDoc =
-    "small_quotient(a, b)\n--\n\n"
-    "a div b, as divide(), for a divisor that is not zero; two equal texts\n"
-    "give \"1\". By a divisor of value zero it gives \"0\", except \"1\" when a is\n"
-    "zero and not empty, or both are empty.\n\n"
-    ">>> digitext.small_quotient(\"7\", \"3\")\n'2'\n"
-    ">>> digitext.small_quotient(\"06\", \"3\")\n'2'\n\n" DIGITEXT_ERRORS_OF_OPERANDS
-    "A dividend of 32,767 characters without zeros in front, not smaller than\n"
-    "b and not the same text: \"negative_count\".\n";
-
-constexpr const char* kRemainderDoc =
-    "remainder(a, b)\n--\n\n"
-    "a mod b. Works on values; the remainder has no zeros in front. By a\n"
-    "divisor of value zero it is the dividend's value.\n\n"
-    ">>> digitext.remainder(\"100\", \"7\")\n'2'\n"
-    ">>> digitext.remainder(\"007\", \"0\")\n'7'\n\n" DIGITEXT_ERRORS_OF_OPERANDS
-    "A dividend of 32,767 characters without zeros in front: \"negative_count\".\n";
-
-constexpr const char* kPowerDoc =
-    "power(a, e)\n--\n\n"
-    "a to the power e. An exponent of value zero gives \"1\", whatever a is;\n"
-    "the exponent \"1\" gives a back unchanged; other results are written as\n"
-    "multiply() writes its products.\n\n"
-    ">>> digitext.power(\"2\", \"10\")\n'1024'\n"
-    ">>> digitext.power(\"05\", \"2\")\n'025'\n"
-    ">>> digitext.power(\"0\", \"0\")\n'1'\n\n" DIGITEXT_ERRORS_OF_OPERANDS
-    "A square or product over 32,767 characters: \"too_long\"; an odd exponent\n"
-    "of 32,767 characters: \"negative_count\".\n";
-
-constexpr const char* kScaleUpDoc =
-    "scale_up(a, n)\n--\n\n"
-    "a * 10**n: a followed by n \"0\" characters, its own characters unchanged.\n"
-    "A zero a gives \"0\". Takes any characters.\n\n"
-    ">>> digitext.scale_up(\"12\", 3)\n'12000'\n"
-    ">>> digitext.scale_up(\"000\", 2)\n'0'\n\n"
-    "Raises OverflowError for n outside -32,768..32,767; TextError for a\n"
-    "negative n with a nonzero a (\"negative_count\") and a result over 32,767\n"
-    "characters (\"too_long\").\n";
-
-constexpr const char* kScaleDownDoc =
-    "scale_down(a, n)\n--\n\n"
-    "a div 10**n: a without its last n characters, the rest unchanged; \"0\"\n"
-    "when a has n characters or fewer. Takes any characters.\n\n"
-    ">>> digitext.scale_down(\"12345\", 2)\n'123'\n"
-    ">>> digitext.scale_down(\"0012\", 1)\n'001'\n\n"
-    "Raises OverflowError for n outside -32,768..32,767; TextError for a\n"
-    "negative n (\"negative_count\").\n";
-
-constexpr const char* kMagnitudeDoc =
-    "magnitude(a)\n--\n\n"
-    "The length of a, less one: -1 for the empty text. Takes any characters.\n\n"
-    ">>> digitext.magnitude(\"12345\")\n4\n"
-    ">>> digitext.magnitude(\"\")\n-1\n";
-
-constexpr const char* kIsEvenDoc =
-    "is_even(a)\n--\n\n"
-    "a is not empty and its last digit is even; only the last character is\n"
-    "read.\n\n"
-    ">>> digitext.is_even(\"010\")\nTrue\n"
-    ">>> digitext.is_even(\"\")\nFalse\n\n"
-    "Raises TextError: a last character that is not a digit (\"not_a_digit\").\n";
-
-constexpr const char* kIsOddDoc =
-    "is_odd(a)\n--\n\n"
-    "a is not empty and its last digit is odd; only the last character is\n"
-    "read.\n\n"
-    ">>> digitext.is_odd(\"0001\")\nTrue\n\n"
-    "Raises TextError: a last character that is not a digit (\"not_a_digit\").\n";
-
-constexpr const char* kIsZeroDoc =
-    "is_zero(a)\n--\n\n"
-    "Every character of a is \"0\"; true for the empty text. Takes any\n"
-    "characters.\n\n"
-    ">>> digitext.is_zero(\"000\")\nTrue\n"
-    ">>> digitext.is_zero(\" 0\")\nFalse\n";
-
-constexpr const char* kIsEqualDoc =
-    "is_equal(a, b)\n--\n\n"
-    "a and b are the same text, character for character (not the same value).\n\n"
-    ">>> digitext.is_equal(\"05\", \"5\")\nFalse\n";
-
-constexpr const char* kIsGreaterDoc =
-    "is_greater(a, b)\n--\n\n"
-    "a ranks above b: the longer text ranks higher, texts of one length by\n"
-    "their first differing digit. That is the numeric order for texts without\n"
-    "zeros in front.\n\n"
-    ">>> digitext.is_greater(\"10\", \"9\")\nTrue\n"
-    ">>> digitext.is_greater(\"05\", \"7\")\nTrue\n\n"
-    "Raises TextError: a character that is not a digit at or before the first\n"
-    "position where a and b differ (\"not_a_digit\").\n";
-
-constexpr const char* kIsLessDoc =
-    "is_less(a, b)\n--\n\n"
-    "a ranks below b: is_less(a, b) is is_greater(b, a).\n\n"
-    ">>> digitext.is_less(\"9\", \"10\")\nTrue\n\n"
-    "Raises TextError: as is_greater().\n";
-
-#undef DIGITEXT_ERRORS_OF_OPERANDS
-
 // Binds the sixteen names over the routines of Api into m.
 template <typename Api>
 void BindRoutines(py::module_& m) {
-  DefBinary<Api::kAdd, LinearLarge>(m, "add", "b", kAddDoc);
-  DefBinary<Api::kSubtract, LinearLarge>(m, "subtract", "b", kSubtractDoc);
-  DefBinary<Api::kMultiply, ProductLarge>(m, "multiply", "b", kMultiplyDoc);
-  DefBinary<Api::kDivide, ProductLarge>(m, "divide", "b", kDivideDoc);
-  DefBinary<Api::kSmallQuotient, ProductLarge>(m, "small_quotient", "b", kSmallQuotientDoc);
-  DefBinary<Api::kRemainder, ProductLarge>(m, "remainder", "b", kRemainderDoc);
-  DefBinary<Api::kPower, PowerIsLarge>(m, "power", "e", kPowerDoc);
-  DefScale<Api::kScaleUp>(m, "scale_up", kScaleUpDoc);
-  DefScale<Api::kScaleDown>(m, "scale_down", kScaleDownDoc);
-  DefMagnitude<Api::kMagnitude>(m, "magnitude", kMagnitudeDoc);
-  DefTest<Api::kIsEven>(m, "is_even", kIsEvenDoc);
-  DefTest<Api::kIsOdd>(m, "is_odd", kIsOddDoc);
-  DefTest<Api::kIsZero>(m, "is_zero", kIsZeroDoc);
-  DefComparison<Api::kIsEqual>(m, "is_equal", kIsEqualDoc);
-  DefComparison<Api::kIsGreater>(m, "is_greater", kIsGreaterDoc);
-  DefComparison<Api::kIsLess>(m, "is_less", kIsLessDoc);
+  using Docs = typename Api::Docs;
+  DefArithmetic<Api::kAdd, LinearIsLarge>(m, "add", "b", Docs::kAdd);
+  DefArithmetic<Api::kSubtract, LinearIsLarge>(m, "subtract", "b", Docs::kSubtract);
+  DefArithmetic<Api::kMultiply, ProductIsLarge>(m, "multiply", "b", Docs::kMultiply);
+  DefArithmetic<Api::kDivide, ProductIsLarge>(m, "divide", "b", Docs::kDivide);
+  DefArithmetic<Api::kSmallQuotient, ProductIsLarge>(m, "small_quotient", "b",
+                                                     Docs::kSmallQuotient);
+  DefArithmetic<Api::kRemainder, ProductIsLarge>(m, "remainder", "b", Docs::kRemainder);
+  DefArithmetic<Api::kPower, PowerIsLarge>(m, "power", "e", Docs::kPower);
+  DefScale<Api::kScaleUp, Api::kCount>(m, "scale_up", Docs::kScaleUp);
+  DefScale<Api::kScaleDown, Api::kCount>(m, "scale_down", Docs::kScaleDown);
+  DefMagnitude<Api::kMagnitude>(m, "magnitude", Docs::kMagnitude);
+  DefTest<Api::kIsEven, NeverLarge>(m, "is_even", Docs::kIsEven);
+  DefTest<Api::kIsOdd, NeverLarge>(m, "is_odd", Docs::kIsOdd);
+  DefTest<Api::kIsZero, ScanIsLarge>(m, "is_zero", Docs::kIsZero);
+  DefComparison<Api::kIsEqual, ScanIsLarge>(m, "is_equal", Docs::kIsEqual);
+  DefComparison<Api::kIsGreater, ScanIsLarge>(m, "is_greater", Docs::kIsGreater);
+  DefComparison<Api::kIsLess, ScanIsLarge>(m, "is_less", Docs::kIsLess);
 }
 
 }  // namespace
@@ -479,4 +430,9 @@ PYBIND11_MODULE(_digitext, m) {
   BindRoutines<Bounded>(m);
   m.attr("MAX_TEXT_LENGTH") = static_cast<int>(digitext::kMaxTextLength);
   m.attr("__version__") = DIGITEXT_VERSION_STRING;
+
+  py::module_ unbounded = m.def_submodule(
+      "unbounded", "The compiled unbounded routines; import them from digitext.unbounded.");
+  BindRoutines<Unbounded>(unbounded);
+  unbounded.attr("MAX_LENGTH") = py::int_(digitext::unbounded::kMaxLength);
 }

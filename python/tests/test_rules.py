@@ -92,7 +92,7 @@ ERRORS = [
     ("divide", ("1", "1" * (MAX + 1)), "too_long", "Divide: divisor is 32,768 characters"),
     ("is_zero", ("0" * (MAX + 1),), "too_long", "IsZero: operand a is 32,768 characters"),
     ("multiply", ("9" * 16384, "9" * 16384), "too_long", "Multiply: the product needs"),
-    ("power", ("2", "200000"), "too_long", "Power: a square or product would pass"),
+    ("power", ("2", "200000"), "too_long", "Power: the result needs at least 60,206 characters"),
     ("scale_up", ("12", 32766), "too_long", "ScaleUp: 2 characters and 32,766 zeros"),
     ("add", ("9" * MAX, "1"), "negative_count", "Add: operand a is 32,767 characters"),
     ("subtract", ("9" * MAX, "1"), "negative_count", "Subtract: operand a is 32,767"),
@@ -159,7 +159,8 @@ def test_wrong_types_name_the_argument(call, argument):
         call()
 
 
-@pytest.mark.parametrize("n", [32768, -32769, 2**64, -(2**70)])
+@pytest.mark.parametrize("n", [32768, -32769, 2**64, -(2**70), 10**5000],
+                         ids=["32768", "-32769", "2**64", "-2**70", "10**5000"])
 def test_counts_outside_16_bits(n):
     for routine in (digitext.scale_up, digitext.scale_down):
         with pytest.raises(OverflowError, match="argument 'n'"):
