@@ -121,7 +121,8 @@ std::size_t DigitsFromLog(double log) {
   // floor(log) + 1 digits for a value of logarithm log >= 0; half the
   // largest size keeps the conversion exact and in range for sizes of 32
   // bits and 64.
-  constexpr auto kHuge = static_cast<double>(kHugeSize / 2);
+  constexpr std::size_t kHalfHugeSize = kHugeSize / 2;
+  constexpr auto kHuge = static_cast<double>(kHalfHugeSize);
   if (!(log < kHuge)) return kHugeSize;
   return static_cast<std::size_t>(std::floor(log)) + 1;
 }
