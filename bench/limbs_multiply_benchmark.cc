@@ -155,10 +155,14 @@ BENCHMARK(BM_WrappedFolded)->RangeMultiplier(2)->Range(64, 8192);
 // step), for the plan's estimate of each length's work:
 //   limbs_multiply_benchmark --benchmark_filter=NttLength
 void NttLengths(benchmark::internal::Benchmark* b) {
-  for (std::size_t n = 512; n <= (std::size_t{1} << 22); ++n) {
-    if (ntt::IsTransformLength(n)) b->Arg(static_cast<std::int64_t>(n));
-    if (n >= 4096) n += n / 64;  // a sparser grid above 4,096
+  std::vector<std::size_t> lengths;
+  for (std::size_t odd : ntt::kOddParts) {
+    for (std::size_t n = odd; n <= (std::size_t{1} << 22); n *= 2) {
+      if (n >= 512 && ntt::IsTransformLength(n)) lengths.push_back(n);
+    }
   }
+  std::sort(lengths.begin(), lengths.end());
+  for (std::size_t n : lengths) b->Arg(static_cast<std::int64_t>(n));
 }
 
 void BM_NttLength(benchmark::State& state) {

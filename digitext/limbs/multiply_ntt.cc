@@ -24,6 +24,7 @@
 
 #include "digitext/limbs/multiply_algorithms.h"
 #include "digitext/limbs/ntt.h"
+#include "digitext/limbs/thresholds.h"
 
 namespace digitext::limbs {
 namespace {
@@ -60,20 +61,25 @@ constexpr std::array<std::size_t, kLengthCount> kLengths = TransformLengths();
 static_assert(kLengths[kLengthCount - 1] == kNttMaxLength, "the longest transform");
 
 // Estimated work of one transform of the shape, and of the passes over its
-// points that go with each product (loading, the pointwise product, the
-// Chinese remainder step), in sixteenths of a butterfly level of
-// L points. A DFT of 3, 5, 9, 15 or 45 points down the columns costs about
-// what that many levels would; splitting a row into sub-rows adds a pass
-// and a twiddle factor a point. (Measured with bench/limbs_multiply_benchmark,
-// 'NttLength'.)
+// points that go with each product (thresholds.h has the model and its
+// measurements), in sixteenths of a butterfly level of L points.
 std::size_t TransformCost(const Shape& s) {
   const std::size_t odd = s.odd_a * s.odd_b;
-  std::size_t units = 16 * Log2(s.row);
-  units += odd == 3 ? 40 : odd == 5 ? 72 : odd == 9 ? 96 : odd == 15 ? 112 : odd == 45 ? 168 : 0;
-  if (s.sub_rows > 1) units += 64;
+  std::size_t part = 0;
+  while (ntt::kOddParts[part] != odd) ++part;
+  std::size_t units = 16 * Log2(s.row) + kNttOddPartCost[part];
+  if (s.sub_rows > 1) units += kNttSubRowCost;
   return s.length * units;
 }
-std::size_t PassesCost(const Shape& s) { return s.length * (s.odd_a * s.odd_b == 1 ? 64 : 96); }
+static_assert(sizeof(kNttOddPartCost) / sizeof(kNttOddPartCost[0]) ==
+                  sizeof(ntt::kOddParts) / sizeof(ntt::kOddParts[0]),
+              "a cost for each odd part");
+
+std::size_t PassesCost(const Shape& s) { return s.length * kNttPassesCost; }
+
+// Whether the plans consider the length (thresholds.h: odd parts on short
+// rows cost more than the estimate says).
+bool Planned(const Shape& s) { return s.odd_a * s.odd_b == 1 || s.row >= kNttMinPlannedOddRow; }
 
 // How MultiplyNtt cuts a: transforms of `shape`, a in chunks of `chunk`
 // limbs (chunk + nb - 1 <= L), `chunks` of them.
@@ -96,6 +102,7 @@ Plan ChoosePlan(std::size_t na, std::size_t nb) {
     const std::size_t chunks = (na + chunk - 1) / chunk;
     if (chunks == 1 && length > 2 * (na + nb)) break;
     const Shape s = ntt::MakeShape(length);
+    if (!Planned(s)) continue;
     const std::size_t cost = (2 * chunks + 1) * TransformCost(s) + chunks * PassesCost(s);
     if (cost < best_cost) {
       best = Plan{s, chunk, chunks};
@@ -170,10 +177,8 @@ void MultiplyNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb
     U32* y = scratch + 3 * n;
     for (int i = 0; i < kPrimeCount; ++i) {
       const Transform t = MakeTransform(k, i, s);
-      Load(y, s, b, nb);
-      Forward(t, y);
-      Load(x[i], s, a, na);
-      Forward(t, x[i]);
+      LoadAndForward(t, y, b, nb);
+      LoadAndForward(t, x[i], a, na);
       k.pointwise_multiply(x[i], y, n, *t.tables);
       Inverse(t, x[i]);
     }
@@ -185,14 +190,12 @@ void MultiplyNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb
   Transform t[kPrimeCount] = {MakeTransform(k, 0, s), MakeTransform(k, 1, s),
                               MakeTransform(k, 2, s)};
   for (int i = 0; i < kPrimeCount; ++i) {
-    Load(y[i], s, b, nb);
-    Forward(t[i], y[i]);
+    LoadAndForward(t[i], y[i], b, nb);
   }
   for (std::size_t at = 0; at < na; at += plan.chunk) {
     const std::size_t len = std::min(plan.chunk, na - at);
     for (int i = 0; i < kPrimeCount; ++i) {
-      Load(x[i], s, a + at, len);
-      Forward(t[i], x[i]);
+      LoadAndForward(t[i], x[i], a + at, len);
       k.pointwise_multiply(x[i], y[i], n, *t[i].tables);
       Inverse(t[i], x[i]);
     }
@@ -209,8 +212,7 @@ void SquareNttWith(const Kernels& k, const Limb* a, std::size_t na, Limb* out, L
   std::fill(out, out + 2 * na, 0);
   for (int i = 0; i < kPrimeCount; ++i) {
     const Transform t = MakeTransform(k, i, s);
-    Load(x[i], s, a, na);
-    Forward(t, x[i]);
+    LoadAndForward(t, x[i], a, na);
     k.pointwise_square(x[i], n, *t.tables);
     Inverse(t, x[i]);
   }
@@ -227,13 +229,11 @@ void MultiplyWrappedNttWith(const Kernels& k, const Limb* a, std::size_t na, con
   const bool square = a == b && na == nb;
   for (int i = 0; i < kPrimeCount; ++i) {
     const Transform t = MakeTransform(k, i, s);
-    Load(x[i], s, a, na);
-    Forward(t, x[i]);
+    LoadAndForward(t, x[i], a, na);
     if (square) {
       k.pointwise_square(x[i], n, *t.tables);
     } else {
-      Load(y, s, b, nb);
-      Forward(t, y);
+      LoadAndForward(t, y, b, nb);
       k.pointwise_multiply(x[i], y, n, *t.tables);
     }
     Inverse(t, x[i]);

@@ -118,6 +118,13 @@ struct PortableLanes {
   static V MulMontgomery(V x, V y, V p, V p_factor) {
     return ntt::MulMontgomery(x, y, p, p_factor);
   }
+  static V Gather(const U32* base, const std::int32_t* index) {
+    return base[static_cast<std::size_t>(index[0])];
+  }
+  static V LoadLimbs(const Limb* a, std::size_t len, const std::int32_t* offset, std::size_t c) {
+    const std::size_t at = c + static_cast<std::size_t>(offset[0]);
+    return at < len ? a[at] : 0;
+  }
 };
 
 void ForwardRow(U32* x, std::size_t n, const PrimeTables& t) {
@@ -170,9 +177,8 @@ void Crt(Limb* out, [[maybe_unused]] std::size_t total, U32* const x[kPrimeCount
          std::size_t count, const Garner& g) {
   assert(count <= s.length && count <= total);
   CarryState state;
-  GridWalk walk(s, 0);
-  for (std::size_t k = 0; k < count; ++k, walk.Next()) {
-    const std::size_t at = walk.place();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t at = k == 0 ? 0 : s.length - k;
     U64 c0, c1, c2;
     SplitCoefficient(x[0][at], x[1][at], x[2][at], g, c0, c1, c2);
     AddCoefficient(out + k, c0, c1, c2, state);
@@ -180,8 +186,12 @@ void Crt(Limb* out, [[maybe_unused]] std::size_t total, U32* const x[kPrimeCount
   FlushCarry(out + count, state);
 }
 
-void OddDftPortable(U32* x, const Shape& s, const PrimeTables& t) {
-  OddDft<PortableLanes>(x, s, t);
+void LoadOddPortable(U32* x, const Shape& s, const Limb* a, std::size_t len, const PrimeTables& t) {
+  LoadOdd<PortableLanes>(x, s, a, len, t);
+}
+
+void OddInversePortable(U32* x, const Shape& s, const PrimeTables& t) {
+  OddInverse<PortableLanes>(x, s, t);
 }
 
 void SubRowsForwardPortable(U32* x, const Shape& s, const SubRowTwiddles& w, const PrimeTables& t) {
@@ -281,17 +291,16 @@ void FlushCarry(Limb* out, CarryState s) {
   }
 }
 
-GridWalk::GridWalk(const Shape& s, std::size_t k) : odd_a_(s.odd_a), odd_b_(s.odd_b), row_(s.row) {
-  const std::size_t n = (s.length - k % s.length) % s.length;
-  row_a_ = n % odd_a_;
-  row_b_ = n % odd_b_;
-  column_ = n % row_;
-}
-
 const Kernels& PortableKernels() {
-  static constexpr Kernels kernels = {
-      ForwardRow,     InverseRow,        SubRowsForwardPortable, SubRowsInversePortable,
-      OddDftPortable, PointwiseMultiply, PointwiseSquare,        Crt};
+  static constexpr Kernels kernels = {ForwardRow,
+                                      InverseRow,
+                                      SubRowsForwardPortable,
+                                      SubRowsInversePortable,
+                                      LoadOddPortable,
+                                      OddInversePortable,
+                                      PointwiseMultiply,
+                                      PointwiseSquare,
+                                      Crt};
   return kernels;
 }
 
@@ -304,28 +313,16 @@ Transform MakeTransform(const Kernels& k, int prime, const Shape& s) {
   return {&k, &GetTables().prime[prime], s, MakeSubRowTwiddles(prime, s)};
 }
 
-void Load(U32* x, const Shape& s, const Limb* a, std::size_t len) {
-  assert(len <= s.length);
+void LoadAndForward(const Transform& t, U32* x, const Limb* a, std::size_t len) {
+  assert(len <= t.shape.length);
+  const Kernels& k = *t.kernels;
+  const Shape& s = t.shape;
   if (s.odd_a * s.odd_b == 1) {
     std::copy(a, a + len, x);
     std::fill(x + len, x + s.length, 0);
-    return;
+  } else {
+    k.load_odd(x, s, a, len, *t.tables);
   }
-  // Limb n goes to row (n mod odd_a) odd_b + (n mod odd_b), column n mod M.
-  std::fill(x, x + s.length, 0);
-  std::size_t ra = 0, rb = 0, c = 0;
-  for (std::size_t n = 0; n < len; ++n) {
-    x[(ra * s.odd_b + rb) * s.row + c] = a[n];
-    if (++ra == s.odd_a) ra = 0;
-    if (++rb == s.odd_b) rb = 0;
-    if (++c == s.row) c = 0;
-  }
-}
-
-void Forward(const Transform& t, U32* x) {
-  const Kernels& k = *t.kernels;
-  const Shape& s = t.shape;
-  if (s.odd_a * s.odd_b > 1) k.odd_dft(x, s, *t.tables);
   for (std::size_t r = 0; r < s.odd_a * s.odd_b; ++r) {
     U32* row = x + r * s.row;
     if (s.sub_rows > 1) k.sub_rows_forward(row, s, t.twiddles, *t.tables);
@@ -335,18 +332,16 @@ void Forward(const Transform& t, U32* x) {
 }
 
 void Inverse(const Transform& t, U32* x) {
-  // The stages of Forward transposed, in reverse order; the odd DFTs act
-  // across rows and the row transforms along them, so the two commute and
-  // the odd DFTs may come first.
+  // The stages of LoadAndForward transposed, in reverse order.
   const Kernels& k = *t.kernels;
   const Shape& s = t.shape;
-  if (s.odd_a * s.odd_b > 1) k.odd_dft(x, s, *t.tables);
   for (std::size_t r = 0; r < s.odd_a * s.odd_b; ++r) {
     U32* row = x + r * s.row;
     for (std::size_t i = 0; i < s.sub_rows; ++i)
       k.inverse(row + i * s.columns, s.columns, *t.tables);
     if (s.sub_rows > 1) k.sub_rows_inverse(row, s, t.twiddles, *t.tables);
   }
+  if (s.odd_a * s.odd_b > 1) k.odd_inverse(x, s, *t.tables);
 }
 
 }  // namespace digitext::limbs::ntt

@@ -50,6 +50,26 @@ inline constexpr std::size_t kSquareNttThreshold = 220;
 // against 1.94 us, 256 limbs 2.64 us against 6.42 us.
 inline constexpr std::size_t kWrappedNttThreshold = 128;
 
+// The transform's estimate of its own work (multiply_ntt.cc, choosing a
+// length and chunks): in sixteenths of a butterfly level per point, a
+// transform of m 2^k points costs 16 k, plus kNttOddPartCost for its odd
+// part m, plus kNttSubRowCost when its rows are split into sub-rows; each
+// product adds kNttPassesCost a point for the passes that go with it
+// (loading, pointwise products, the Chinese remainder step). Fitted to
+// bench/limbs_multiply_benchmark 'NttLength' (a product by three
+// transforms a prime; CPU time per point, least of ten runs on a pinned
+// core, loaded machine): per point about 0.3 ns (3 (k + e) + 7.7), within 5%
+// from 3,000 to 4,000,000 points; e.g. 4,096 points 13.1 ns, 3,072 15.2,
+// 5,120 15.8, 9,216 19.1, 15,360 20.1, 46,080 26.2, 2^16 16.7, 2^17 21.2.
+// An odd part costs more than this on rows shorter than
+// kNttMinPlannedOddRow points (576 = 9 x 64: 25.6 ns, 720 = 45 x 16: 56.1 ns),
+// so those lengths are not chosen.
+inline constexpr std::size_t kNttOddPartCost[] = {0,   69,  80,
+                                                  138, 157, 266};  // m = 1, 3, 5, 9, 15, 45
+inline constexpr std::size_t kNttSubRowCost = 64;
+inline constexpr std::size_t kNttPassesCost = 123;
+inline constexpr std::size_t kNttMinPlannedOddRow = 256;
+
 // ---- Division ---------------------------------------------------------------
 
 // Measured with bench/limbs_divide_benchmark (filters in its header), medians
