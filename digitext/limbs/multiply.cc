@@ -92,6 +92,36 @@ void MultiplyInPieces(const Limb* a, std::size_t na, const Limb* b, std::size_t 
   }
 }
 
+// out[0 .. na + nb) = a * b (a square when a == b) for a transform length L
+// with max(na, nb) <= L < na + nb - 1 and s = na + nb - L + 1 <= L / 2:
+// from W = a b mod (B^L - 1) and the low limbs Lo = a b mod B^s. The
+// product is c = H B^L + Lo_L with H < B^(s-1), Lo_L = c mod B^L, and
+// W = H + Lo_L - k (B^L - 1) for k = 0 or 1 (H + Lo_L < 2 (B^L - 1) + 1).
+// So t = (W - Lo) mod B^s = (H + k) mod B^s = H + k (below B^s), and
+//   W + t (B^L - 1) = H + Lo_L + H (B^L - 1) = c.
+void MultiplyOverlapped(const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
+                        std::size_t length, Limb* out) {
+  const bool square = a == b && na == nb;
+  const std::size_t s = na + nb - length + 1;
+  assert(length >= std::max(na, nb) && 2 * s <= length);
+  Natural w(length + s);
+  MultiplyWrapped(a, na, b, nb, length, w.data());
+  const std::size_t sa = std::min(na, s);
+  const std::size_t sb = std::min(nb, s);
+  Natural low(sa + sb + s, 0);
+  if (square) {
+    Square(a, sa, low.data());
+  } else {
+    Multiply(a, sa, b, sb, low.data());
+  }
+  Natural t(s);
+  SubN(t.data(), w.data(), low.data(), s);  // modulo B^s: the borrow out is dropped
+  std::copy(t.begin(), t.end(), w.begin() + static_cast<std::ptrdiff_t>(length));
+  [[maybe_unused]] const Limb borrow = Sub(w.data(), w.data(), length + s, t.data(), s);
+  assert(borrow == 0 && w[length + s - 1] == 0);
+  std::copy(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(na + nb), out);
+}
+
 // Zero limbs at the top cost time below: drops them (the product's top limbs
 // are zero, written here), and puts the longer operand first.
 void PrepareOperands(const Limb*& a, std::size_t& na, const Limb*& b, std::size_t& nb, Limb* out) {
@@ -139,6 +169,10 @@ void Multiply(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb
   if (nb > kNttMaxLength / 2) {
     MultiplyInPieces(a, na, b, nb, out);
   } else if (nb >= (na >= 2 * nb ? kNttUnbalancedThreshold : kNttThreshold)) {
+    if (const std::size_t length = OverlapNttLength(na, nb, false); length != 0) {
+      MultiplyOverlapped(a, na, b, nb, length, out);
+      return;
+    }
     Scratch scratch(MultiplyNttItch(na, nb));
     MultiplyNtt(a, na, b, nb, out, scratch.data());
   } else if (nb < kKaratsubaThreshold) {
@@ -159,6 +193,10 @@ void Square(const Limb* a, std::size_t n, Limb* out) {
   } else if (2 * n - 1 > kNttMaxLength) {
     MultiplyInPieces(a, n, a, n, out);
   } else if (n >= kSquareNttThreshold) {
+    if (const std::size_t length = OverlapNttLength(n, n, true); length != 0) {
+      MultiplyOverlapped(a, n, a, n, length, out);
+      return;
+    }
     Scratch scratch(SquareNttItch(n));
     SquareNtt(a, n, out, scratch.data());
   } else {

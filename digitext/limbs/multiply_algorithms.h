@@ -106,6 +106,13 @@ void MultiplyWrappedNtt(const Limb* a, std::size_t na, const Limb* b, std::size_
 bool IsWrappedNttLength(std::size_t n);
 std::size_t CheapestWrappedNttLength(std::size_t n);
 
+// A product a little longer than a transform length L costs less as the
+// wrap-around product modulo B^L - 1 and its few low limbs (MultiplyOverlapped
+// in multiply.cc) than by a transform of the next length: the L at which
+// the product (or square, a == b) of na x nb limbs is cheapest so, or 0
+// when one transform of the whole product costs less.
+std::size_t OverlapNttLength(std::size_t na, std::size_t nb, bool square);
+
 // ---- Wrapping around -----------------------------------------------------------
 
 // out[0 .. n) = t[0 .. total) mod (B^n - 1), fully reduced (B^n - 1 itself

@@ -87,6 +87,7 @@ struct Plan {
   Shape shape;
   std::size_t chunk;
   std::size_t chunks;
+  std::size_t cost;
 };
 
 // The plan of least estimated work: b's forward transform once, and per
@@ -105,7 +106,7 @@ Plan ChoosePlan(std::size_t na, std::size_t nb) {
     if (!Planned(s)) continue;
     const std::size_t cost = (2 * chunks + 1) * TransformCost(s) + chunks * PassesCost(s);
     if (cost < best_cost) {
-      best = Plan{s, chunk, chunks};
+      best = Plan{s, chunk, chunks, cost};
       best_cost = cost;
     }
   }
@@ -121,6 +122,7 @@ Shape ChooseCyclic(std::size_t n, int transforms) {
     if (length < n) continue;
     if (length > 2 * n && best_cost != ~std::size_t{0}) break;
     const Shape s = ntt::MakeShape(length);
+    if (!Planned(s)) continue;
     const std::size_t cost =
         static_cast<std::size_t>(transforms) * TransformCost(s) + PassesCost(s);
     if (cost < best_cost) {
@@ -146,6 +148,33 @@ std::size_t MultiplyWrappedNttItch(std::size_t n) { return 4 * n + 3; }
 bool IsWrappedNttLength(std::size_t n) { return ntt::IsTransformLength(n); }
 
 std::size_t CheapestWrappedNttLength(std::size_t n) { return ChooseCyclic(n, 3).length; }
+
+std::size_t OverlapNttLength(std::size_t na, std::size_t nb, bool square) {
+  const std::size_t n = na + nb - 1;  // coefficients of the whole product
+  auto whole = [square](std::size_t x, std::size_t y) {
+    if (!square) return ChoosePlan(std::max(x, y), std::min(x, y)).cost;
+    const Shape s = ChooseCyclic(x + y - 1, 2);
+    return 2 * TransformCost(s) + PassesCost(s);
+  };
+  const int transforms = square ? 2 : 3;
+  std::size_t best = 0;
+  std::size_t best_cost = whole(na, nb);
+  for (std::size_t length : kLengths) {
+    if (length >= n) break;
+    if (length < std::max(na, nb)) continue;
+    const std::size_t s = na + nb - length + 1;  // the low limbs needed
+    if (2 * s > length) continue;
+    const Shape shape = ntt::MakeShape(length);
+    if (!Planned(shape)) continue;
+    const std::size_t cost = static_cast<std::size_t>(transforms) * TransformCost(shape) +
+                             PassesCost(shape) + whole(std::min(na, s), std::min(nb, s));
+    if (cost < best_cost) {
+      best = length;
+      best_cost = cost;
+    }
+  }
+  return best;
+}
 
 void MultiplyNtt(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
                  Limb* scratch) {

@@ -415,6 +415,15 @@ TEST(MultiplyNttTest, PortableAndAvx2KernelsAlike) {
   }
 }
 
+// Every transform length up to `most` points, in increasing order.
+std::vector<std::size_t> TransformLengthsTo(std::size_t most) {
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 1; n <= most; ++n) {
+    if (ntt::IsTransformLength(n)) lengths.push_back(n);
+  }
+  return lengths;
+}
+
 // ---- the dispatcher ---------------------------------------------------------------------
 
 TEST(MultiplyTest, AroundEveryThreshold) {
@@ -430,6 +439,39 @@ TEST(MultiplyTest, AroundEveryThreshold) {
     // The unbalanced threshold: b of about the threshold, a two to five times longer.
     for (std::size_t ratio : Sizes{2, 5}) {
       Compare("Multiply", kDispatcher, 0, ratio * n, n, rng, false, {Fill::kRandom});
+    }
+  }
+}
+
+TEST(MultiplyTest, AroundEveryTransformLength) {
+  // Products whose coefficients just fit a transform length L, or pass it
+  // by one to a few limbs (then made as the wrap-around product and a few
+  // low limbs, or by the next length), balanced, unbalanced and squares,
+  // against the split algorithms (held against the basecase above).
+  std::mt19937_64 rng(kSeed + 44);
+  auto check = [&](std::size_t na, std::size_t nb, bool square) {
+    const Natural a = MakeOperand(na, Fill::kRandom, rng);
+    const Natural b =
+        square ? a : MakeOperand(nb, na % 3 == 0 ? Fill::kMaximal : Fill::kRandom, rng);
+    std::vector<Limb> got(na + nb, kGuard);
+    if (square) {
+      Square(a.data(), na, got.data());
+    } else {
+      Multiply(a.data(), na, b.data(), nb, got.data());
+    }
+    std::vector<Limb> want(na + nb);
+    std::vector<Limb> scratch(SplitMultiplyItch(std::max(na, nb)));
+    MultiplyWithScratch(a.data(), na, b.data(), nb, want.data(), scratch.data());
+    ASSERT_EQ(got, want) << na << " x " << nb << " limbs" << (square ? " (square)" : "")
+                         << ", seed " << kSeed;
+  };
+  for (std::size_t length : TransformLengthsTo(8192)) {
+    if (length < 2 * kNttThreshold) continue;
+    for (std::size_t extra : Sizes{0, 1, 2, 3, 9, 40}) {
+      const std::size_t total = length + extra + 1;  // na + nb: length + extra coefficients
+      check(total / 2, total - total / 2, false);
+      check(total / 2 + 30, total - total / 2 - 30, false);
+      if (total % 2 == 0) check(total / 2, total / 2, true);
     }
   }
 }
@@ -590,15 +632,6 @@ TEST(MultiplyWrappedTest, AroundTheThreshold) {
     CompareWrapped(n, n, 1, rng, false, fills);
     CompareWrapped(n, n, n, rng, false, {Fill::kZero, Fill::kTopOnly, Fill::kTopHalf});
   }
-}
-
-// Every transform length up to `most` points, in increasing order.
-std::vector<std::size_t> TransformLengthsTo(std::size_t most) {
-  std::vector<std::size_t> lengths;
-  for (std::size_t n = 1; n <= most; ++n) {
-    if (ntt::IsTransformLength(n)) lengths.push_back(n);
-  }
-  return lengths;
 }
 
 // The cyclic transform of n points run by itself (whatever the dispatcher
