@@ -38,8 +38,9 @@ void BalancedSizes(benchmark::internal::Benchmark* b) {
        {kKaratsubaThreshold, kNttThreshold, kSquareKaratsubaThreshold, kSquareNttThreshold}) {
     for (std::size_t s : {k - 1, k, k + 1}) sizes.push_back(s);
   }
-  for (std::size_t s : std::vector<std::size_t>{8, 12, 20, 24, 28, 32, 40, 48, 80, 100, 128, 150,
-                                                200, 300, 400, 500, 600, 800}) {
+  for (std::size_t s : std::vector<std::size_t>{8,   12,  20,  24,  28,  32,  40,  48,  80,
+                                                100, 128, 150, 180, 200, 240, 260, 280, 300,
+                                                320, 340, 360, 400, 440, 500, 600, 800}) {
     sizes.push_back(s);
   }
   std::sort(sizes.begin(), sizes.end());
@@ -195,6 +196,26 @@ BENCHMARK(BM_MultiplyUnbalanced)
     ->Args({3600, 300})
     ->Args({3600, 1000})
     ->Args({3600, 1800});
+
+// Unbalanced shapes by the transform and by the split algorithms, for
+// kNttUnbalancedThreshold: b of nb limbs, a three times as long.
+void UnbalancedShapes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t nb : {120, 150, 180, 200, 220, 240, 260, 300}) b->Args({3 * nb, nb});
+}
+
+void BM_NttUnbalanced(benchmark::State& state) {
+  const auto na = static_cast<std::size_t>(state.range(0));
+  const auto nb = static_cast<std::size_t>(state.range(1));
+  Time(state, na, nb, MultiplyNttItch(na, nb), MultiplyNtt);
+}
+BENCHMARK(BM_NttUnbalanced)->Apply(UnbalancedShapes);
+
+void BM_SplitUnbalanced(benchmark::State& state) {
+  const auto na = static_cast<std::size_t>(state.range(0));
+  const auto nb = static_cast<std::size_t>(state.range(1));
+  Time(state, na, nb, 2 * nb + SplitMultiplyItch(na), MultiplyWithScratch);
+}
+BENCHMARK(BM_SplitUnbalanced)->Apply(UnbalancedShapes);
 
 // Text in, text out at 16,383 digits a side: the routine the targets speak of.
 void BM_TextToText(benchmark::State& state) {
