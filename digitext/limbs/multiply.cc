@@ -33,6 +33,7 @@
 namespace digitext::limbs {
 namespace {
 
+static_assert(kMultiplyReachLimbs == kNttMaxLength, "the reach multiply.h states");
 static_assert(kKaratsubaThreshold >= 2 && kSquareKaratsubaThreshold >= 2,
               "Karatsuba needs two limbs");
 
