@@ -31,60 +31,60 @@ namespace {
 
 using ntt::Shape;
 
-std::size_t Log2(std::size_t n) {
+constexpr std::size_t Log2(std::size_t n) {
   std::size_t j = 0;
   while ((std::size_t{1} << j) < n) ++j;
   return j;
 }
 
-// Every transform length, in increasing order.
-constexpr std::size_t kLengthCount = 1 + ntt::kMaxLog2 + 5 * (ntt::kMaxLog2 - 3);
-constexpr std::array<std::size_t, kLengthCount> TransformLengths() {
-  std::array<std::size_t, kLengthCount> lengths{};
+// A transform length the plans consider, and its estimated work a point:
+// for one transform, and for the passes that go with each product
+// (loading, pointwise products, the Chinese remainder step), in sixteenths
+// of a butterfly level (thresholds.h has the model and its measurements).
+// Odd parts on rows shorter than kNttMinPlannedOddRow cost more than the
+// estimate says, so those lengths are left out.
+struct Length {
+  std::size_t points;
+  std::size_t units;
+};
+constexpr std::size_t kPassUnits = kNttPassesCost;
+
+constexpr std::size_t kOddPartCount = sizeof(ntt::kOddParts) / sizeof(ntt::kOddParts[0]);
+static_assert(sizeof(kNttOddPartCost) / sizeof(kNttOddPartCost[0]) == kOddPartCount,
+              "a cost for each odd part");
+constexpr std::size_t kLengthCount = 1 + ntt::kMaxLog2 + 5 * (ntt::kMaxLog2 - 7);
+static_assert(ntt::kMinOddRow <= kNttMinPlannedOddRow && kNttMinPlannedOddRow == 256,
+              "the count above takes odd parts from rows of 2^8 points");
+
+constexpr std::array<Length, kLengthCount> PlannedLengths() {
+  std::array<Length, kLengthCount> lengths{};
   std::size_t count = 0;
-  for (std::size_t odd : ntt::kOddParts) {
-    for (std::size_t row = odd == 1 ? 1 : ntt::kMinOddRow; row <= (std::size_t{1} << ntt::kMaxLog2);
-         row *= 2) {
-      lengths[count++] = odd * row;
+  for (std::size_t part = 0; part < kOddPartCount; ++part) {
+    const std::size_t odd = ntt::kOddParts[part];
+    for (std::size_t row = odd == 1 ? 1 : kNttMinPlannedOddRow;
+         row <= (std::size_t{1} << ntt::kMaxLog2); row *= 2) {
+      std::size_t units = 16 * Log2(row) + kNttOddPartCost[part];
+      if (row > ntt::kRowLength) units += kNttSubRowCost;
+      lengths[count++] = Length{odd * row, units};
     }
   }
   for (std::size_t i = 1; i < count; ++i) {  // insertion sort, at compile time
-    for (std::size_t j = i; j > 0 && lengths[j - 1] > lengths[j]; --j) {
-      const std::size_t t = lengths[j - 1];
+    for (std::size_t j = i; j > 0 && lengths[j - 1].points > lengths[j].points; --j) {
+      const Length t = lengths[j - 1];
       lengths[j - 1] = lengths[j];
       lengths[j] = t;
     }
   }
   return lengths;
 }
-constexpr std::array<std::size_t, kLengthCount> kLengths = TransformLengths();
-static_assert(kLengths[kLengthCount - 1] == kNttMaxLength, "the longest transform");
+constexpr std::array<Length, kLengthCount> kLengths = PlannedLengths();
+static_assert(kLengths[kLengthCount - 1].points == kNttMaxLength, "the longest transform");
 
-// Estimated work of one transform of the shape, and of the passes over its
-// points that go with each product (thresholds.h has the model and its
-// measurements), in sixteenths of a butterfly level of L points.
-std::size_t TransformCost(const Shape& s) {
-  const std::size_t odd = s.odd_a * s.odd_b;
-  std::size_t part = 0;
-  while (ntt::kOddParts[part] != odd) ++part;
-  std::size_t units = 16 * Log2(s.row) + kNttOddPartCost[part];
-  if (s.sub_rows > 1) units += kNttSubRowCost;
-  return s.length * units;
-}
-static_assert(sizeof(kNttOddPartCost) / sizeof(kNttOddPartCost[0]) ==
-                  sizeof(ntt::kOddParts) / sizeof(ntt::kOddParts[0]),
-              "a cost for each odd part");
-
-std::size_t PassesCost(const Shape& s) { return s.length * kNttPassesCost; }
-
-// Whether the plans consider the length (thresholds.h: odd parts on short
-// rows cost more than the estimate says).
-bool Planned(const Shape& s) { return s.odd_a * s.odd_b == 1 || s.row >= kNttMinPlannedOddRow; }
-
-// How MultiplyNtt cuts a: transforms of `shape`, a in chunks of `chunk`
-// limbs (chunk + nb - 1 <= L), `chunks` of them.
+// How MultiplyNtt cuts a: transforms of `length` points, a in chunks of
+// `chunk` limbs (chunk + nb - 1 <= length), `chunks` of them; and the
+// estimated work.
 struct Plan {
-  Shape shape;
+  std::size_t length;
   std::size_t chunk;
   std::size_t chunks;
   std::size_t cost;
@@ -95,40 +95,27 @@ struct Plan {
 // transforms mean fewer chunks; the search stops once a takes one chunk of
 // a transform twice as long as the product.
 Plan ChoosePlan(std::size_t na, std::size_t nb) {
-  Plan best{};
-  std::size_t best_cost = ~std::size_t{0};
-  for (std::size_t length : kLengths) {
-    if (length < nb + 1) continue;
-    const std::size_t chunk = std::min(na, length - nb + 1);
+  Plan best{0, 0, 0, ~std::size_t{0}};
+  for (const Length& l : kLengths) {
+    if (l.points < nb + 1) continue;
+    const std::size_t chunk = std::min(na, l.points - nb + 1);
     const std::size_t chunks = (na + chunk - 1) / chunk;
-    if (chunks == 1 && length > 2 * (na + nb)) break;
-    const Shape s = ntt::MakeShape(length);
-    if (!Planned(s)) continue;
-    const std::size_t cost = (2 * chunks + 1) * TransformCost(s) + chunks * PassesCost(s);
-    if (cost < best_cost) {
-      best = Plan{s, chunk, chunks, cost};
-      best_cost = cost;
-    }
+    if (chunks == 1 && l.points > 2 * (na + nb)) break;
+    const std::size_t cost = l.points * ((2 * chunks + 1) * l.units + chunks * kPassUnits);
+    if (cost < best.cost) best = Plan{l.points, chunk, chunks, cost};
   }
   return best;
 }
 
-// The cheapest transform of at least n points and at most 2n (a power of
-// two is always among them).
-Shape ChooseCyclic(std::size_t n, int transforms) {
-  Shape best{};
-  std::size_t best_cost = ~std::size_t{0};
-  for (std::size_t length : kLengths) {
-    if (length < n) continue;
-    if (length > 2 * n && best_cost != ~std::size_t{0}) break;
-    const Shape s = ntt::MakeShape(length);
-    if (!Planned(s)) continue;
-    const std::size_t cost =
-        static_cast<std::size_t>(transforms) * TransformCost(s) + PassesCost(s);
-    if (cost < best_cost) {
-      best = s;
-      best_cost = cost;
-    }
+// The cheapest cyclic transform of at least n points and at most 2n (a
+// power of two is always among them), making `transforms` transforms.
+Plan ChooseCyclic(std::size_t n, std::size_t transforms) {
+  Plan best{0, n, 1, ~std::size_t{0}};
+  for (const Length& l : kLengths) {
+    if (l.points < n) continue;
+    if (l.points > 2 * n && best.length != 0) break;
+    const std::size_t cost = l.points * (transforms * l.units + kPassUnits);
+    if (cost < best.cost) best = Plan{l.points, n, 1, cost};
   }
   return best;
 }
@@ -138,7 +125,7 @@ Shape ChooseCyclic(std::size_t n, int transforms) {
 std::size_t MultiplyNttItch(std::size_t na, std::size_t nb) {
   const Plan plan = ChoosePlan(na, nb);
   // One chunk: three results and a buffer for b; else b's three transforms too.
-  return (plan.chunks == 1 ? 4 : 6) * plan.shape.length;
+  return (plan.chunks == 1 ? 4 : 6) * plan.length;
 }
 
 std::size_t SquareNttItch(std::size_t n) { return 3 * ChooseCyclic(2 * n - 1, 2).length; }
@@ -152,24 +139,21 @@ std::size_t CheapestWrappedNttLength(std::size_t n) { return ChooseCyclic(n, 3).
 std::size_t OverlapNttLength(std::size_t na, std::size_t nb, bool square) {
   const std::size_t n = na + nb - 1;  // coefficients of the whole product
   auto whole = [square](std::size_t x, std::size_t y) {
-    if (!square) return ChoosePlan(std::max(x, y), std::min(x, y)).cost;
-    const Shape s = ChooseCyclic(x + y - 1, 2);
-    return 2 * TransformCost(s) + PassesCost(s);
+    return square ? ChooseCyclic(x + y - 1, 2).cost
+                  : ChoosePlan(std::max(x, y), std::min(x, y)).cost;
   };
-  const int transforms = square ? 2 : 3;
+  const std::size_t transforms = square ? 2 : 3;
   std::size_t best = 0;
   std::size_t best_cost = whole(na, nb);
-  for (std::size_t length : kLengths) {
-    if (length >= n) break;
-    if (length < std::max(na, nb)) continue;
-    const std::size_t s = na + nb - length + 1;  // the low limbs needed
-    if (2 * s > length) continue;
-    const Shape shape = ntt::MakeShape(length);
-    if (!Planned(shape)) continue;
-    const std::size_t cost = static_cast<std::size_t>(transforms) * TransformCost(shape) +
-                             PassesCost(shape) + whole(std::min(na, s), std::min(nb, s));
+  for (const Length& l : kLengths) {
+    if (l.points >= n) break;
+    // The low limbs s = na + nb - L + 1 at most L / 2, and each operand at most L.
+    if (2 * (na + nb + 1) > 3 * l.points || l.points < std::max(na, nb)) continue;
+    const std::size_t s = na + nb - l.points + 1;
+    const std::size_t cost =
+        l.points * (transforms * l.units + kPassUnits) + whole(std::min(na, s), std::min(nb, s));
     if (cost < best_cost) {
-      best = length;
+      best = l.points;
       best_cost = cost;
     }
   }
@@ -196,7 +180,7 @@ void MultiplyNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb
                      Limb* out, Limb* scratch) {
   assert(na >= nb && nb >= 1 && nb < kNttMaxLength);
   const Plan plan = ChoosePlan(na, nb);
-  const Shape& s = plan.shape;
+  const Shape s = MakeShape(plan.length);
   const std::size_t n = s.length;
   const Garner garner = MakeGarner(n);
   U32* const x[kPrimeCount] = {scratch, scratch + n, scratch + 2 * n};
@@ -234,7 +218,7 @@ void MultiplyNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb
 
 void SquareNttWith(const Kernels& k, const Limb* a, std::size_t na, Limb* out, Limb* scratch) {
   assert(na >= 1 && 2 * na - 1 <= kNttMaxLength);
-  const Shape s = ChooseCyclic(2 * na - 1, 2);
+  const Shape s = MakeShape(ChooseCyclic(2 * na - 1, 2).length);
   const std::size_t n = s.length;
   const Garner garner = MakeGarner(n);
   U32* const x[kPrimeCount] = {scratch, scratch + n, scratch + 2 * n};

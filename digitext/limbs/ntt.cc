@@ -3,7 +3,9 @@
 #include "digitext/limbs/ntt.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <iterator>
 
 #include "digitext/limbs/ntt_lanes.h"
 
@@ -53,6 +55,17 @@ static_assert(PrimeIsFit<0>() && PrimeIsFit<1>() && PrimeIsFit<2>(),
 
 U32 MulMod(U64 x, U64 y, U32 p) { return static_cast<U32>(x * y % p); }
 
+// ShoupFactor(w, p) for w < p without a division: the quotient from doubles
+// (scale = 2^32 / p) is within one of the true one (its error is below
+// 2^32 2^-50), then put right by the remainder.
+U32 QuickShoupFactor(U32 w, U32 p, double scale) {
+  U64 q = static_cast<U64>(static_cast<double>(w) * scale);
+  const U64 shifted = U64{w} << 32;
+  if (q > 0 && q * p > shifted) --q;
+  if (shifted - q * p >= p) ++q;
+  return static_cast<U32>(q);
+}
+
 Tables* BuildTables() {
   auto* t = new Tables;
   for (int i = 0; i < kPrimeCount; ++i) {
@@ -81,13 +94,23 @@ Tables* BuildTables() {
     for (int j = 0; j < 3; ++j) pt.w9s[j] = ShoupFactor(pt.w9[j], p);
     for (int j = 0; j < 4; ++j) pt.c5s[j] = ShoupFactor(pt.c5[j], p);
     pt.root[0] = pt.root_shoup[0] = pt.root_shoup[kRowLength] = 0;
-    for (std::size_t m = 1; m < kRowLength; m *= 2) {
-      const U32 w = RootOfUnity(i, 2 * m);
-      U64 x = 1;
+    // Level 2m from level m: w_4m^(2j) = w_2m^j, and w_4m^(2j+1) = w_2m^j
+    // w_4m by a Shoup product; the factors of the new powers from a
+    // floating-point quotient put right. No division, and no chain of
+    // products one after another.
+    const double scale = 4294967296.0 / p;
+    pt.root[1] = 1;
+    pt.root_shoup[1] = ShoupFactor(1, p);
+    for (std::size_t m = 1; 2 * m < kRowLength; m *= 2) {
+      const U32 w = RootOfUnity(i, 4 * m);
+      const U32 w_shoup = ShoupFactor(w, p);
       for (std::size_t j = 0; j < m; ++j) {
-        pt.root[m + j] = static_cast<U32>(x);
-        pt.root_shoup[m + j] = ShoupFactor(static_cast<U32>(x), p);
-        x = x * w % p;
+        const U32 x = pt.root[m + j];
+        const U32 y = ReduceOnce(MulShoup(x, w, w_shoup, p), p);
+        pt.root[2 * m + 2 * j] = x;
+        pt.root_shoup[2 * m + 2 * j] = pt.root_shoup[m + j];
+        pt.root[2 * m + 2 * j + 1] = y;
+        pt.root_shoup[2 * m + 2 * j + 1] = QuickShoupFactor(y, p, scale);
       }
     }
   }
@@ -260,24 +283,45 @@ SubRowTwiddles MakeSubRowTwiddles(int prime, const Shape& s) {
 
 Garner MakeGarner(std::size_t n) {
   // Everything but the scale is a constant of the primes, worked out by the
-  // compiler.
+  // compiler; the scale R n^-1, for n = m 2^k, is R m^-1 halved k times.
   static constexpr U32 kInv01 = InverseMod(kPrimes[0] % kPrimes[1], kPrimes[1]);
   static constexpr U32 kInv02 = InverseMod(kPrimes[0] % kPrimes[2], kPrimes[2]);
   static constexpr U32 kInv12 = InverseMod(kPrimes[1] % kPrimes[2], kPrimes[2]);
+  static constexpr U32 kInv01Shoup = ShoupFactor(kInv01, kPrimes[1]);
+  static constexpr U32 kInv02Shoup = ShoupFactor(kInv02, kPrimes[2]);
+  static constexpr U32 kInv12Shoup = ShoupFactor(kInv12, kPrimes[2]);
+  // R m^-1 mod p for each prime and odd part.
+  static constexpr auto kScales = [] {
+    std::array<std::array<U32, std::size(kOddParts)>, kPrimeCount> scales{};
+    for (int i = 0; i < kPrimeCount; ++i) {
+      const U32 p = kPrimes[i];
+      for (std::size_t j = 0; j < std::size(kOddParts); ++j) {
+        const U64 r = (U64{1} << 32) % p;
+        scales[static_cast<std::size_t>(i)][j] =
+            static_cast<U32>(r * InverseMod(static_cast<U32>(kOddParts[j]), p) % p);
+      }
+    }
+    return scales;
+  }();
+  std::size_t odd = n;
+  while (odd % 2 == 0) odd /= 2;
+  std::size_t part = 0;
+  while (kOddParts[part] != odd) ++part;
   Garner g{};
   for (int i = 0; i < kPrimeCount; ++i) {
     const U32 p = kPrimes[i];
     g.p[i] = p;
-    const U32 r = static_cast<U32>((U64{1} << 32) % p);
-    g.scale[i] = MulMod(r, InverseMod(static_cast<U32>(n % p), p), p);
+    U64 scale = kScales[static_cast<std::size_t>(i)][part];
+    for (std::size_t m = odd; m < n; m *= 2) scale = scale % 2 == 0 ? scale / 2 : (scale + p) / 2;
+    g.scale[i] = static_cast<U32>(scale);
     g.scale_shoup[i] = ShoupFactor(g.scale[i], p);
   }
   g.inv_p0_mod_p1 = kInv01;
-  g.inv_p0_mod_p1_shoup = ShoupFactor(kInv01, kPrimes[1]);
+  g.inv_p0_mod_p1_shoup = kInv01Shoup;
   g.inv_p0_mod_p2 = kInv02;
-  g.inv_p0_mod_p2_shoup = ShoupFactor(kInv02, kPrimes[2]);
+  g.inv_p0_mod_p2_shoup = kInv02Shoup;
   g.inv_p1_mod_p2 = kInv12;
-  g.inv_p1_mod_p2_shoup = ShoupFactor(kInv12, kPrimes[2]);
+  g.inv_p1_mod_p2_shoup = kInv12Shoup;
   return g;
 }
 
