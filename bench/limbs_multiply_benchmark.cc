@@ -38,9 +38,9 @@ void BalancedSizes(benchmark::internal::Benchmark* b) {
        {kKaratsubaThreshold, kNttThreshold, kSquareKaratsubaThreshold, kSquareNttThreshold}) {
     for (std::size_t s : {k - 1, k, k + 1}) sizes.push_back(s);
   }
-  for (std::size_t s : std::vector<std::size_t>{8,   12,  20,  24,  28,  32,  40,  48,  80,
-                                                100, 128, 150, 180, 200, 240, 260, 280, 300,
-                                                320, 340, 360, 400, 440, 500, 600, 800}) {
+  for (std::size_t s :
+       std::vector<std::size_t>{8,   12,  20,  24,  28,  32,  40,  48,  80,  100, 128, 150, 180,
+                                200, 240, 260, 280, 300, 320, 340, 360, 400, 440, 500, 600, 800}) {
     sizes.push_back(s);
   }
   std::sort(sizes.begin(), sizes.end());
@@ -172,9 +172,9 @@ void BM_NttLength(benchmark::State& state) {
        [n](const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out, Limb* scratch) {
          MultiplyWrappedNtt(a, na, b, nb, n, out, scratch);
        });
-  state.counters["ns_per_point"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                  benchmark::Counter::kInvert);
+  state.counters["ns_per_point"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NttLength)->Apply(NttLengths);
 
@@ -272,10 +272,11 @@ void SweepSizes(benchmark::internal::Benchmark* b) {
 void LargeCompute(benchmark::State& state, bool square) {
   const std::size_t digits = Digits(state);
   const Natural a = FromDigits(DigitsOf(digits, 1));
-  const Natural b = square ? a : FromDigits(DigitsOf(digits, 2));
-  std::vector<Limb> out(a.size() + b.size());
+  const Natural b = FromDigits(DigitsOf(digits, 2));
+  const Natural& y = square ? a : b;  // the same span: Multiply squares
+  std::vector<Limb> out(a.size() + y.size());
   for (auto _ : state) {
-    Multiply(a.data(), a.size(), b.data(), b.size(), out.data());
+    Multiply(a.data(), a.size(), y.data(), y.size(), out.data());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

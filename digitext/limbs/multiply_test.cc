@@ -673,6 +673,32 @@ TEST(MultiplyNttTest, EveryTransformLengthToEightThousand) {
   }
 }
 
+TEST(MultiplyNttTest, EveryTransformLengthToFourHundredThousand) {
+  // The cyclic transform at every length from 8,192 points to 400,000
+  // (3.6 million digits; rows split into sub-rows from 2^17 on, with and
+  // without an odd part) against the whole product folded, which the
+  // dispatcher makes by a transform of another, longer length (and which
+  // limbs_multiply_gmp_test holds against GMP).
+  std::mt19937_64 rng(kSeed + 45);
+  const ntt::Kernels& k = ntt::BestKernels();
+  // The portable kernels, slower, stop at 2^16 points here (their sub-rows
+  // are held against the AVX2 kernels' in PortableAndAvx2KernelsAlike).
+  const std::size_t most = ntt::Avx2Kernels() != nullptr ? 400000 : 65536;
+  for (std::size_t n : TransformLengthsTo(most)) {
+    if (n <= 8192) continue;
+    const Natural a = MakeOperand(n, Fill::kRandom, rng);
+    const Natural b = MakeOperand(n - n / 3, Fill::kRandom, rng);
+    std::vector<Limb> scratch(MultiplyWrappedNttItch(n));
+    std::vector<Limb> got(n);
+    ntt::MultiplyWrappedNttWith(k, a.data(), n, b.data(), b.size(), n, got.data(), scratch.data());
+    std::vector<Limb> product(a.size() + b.size());
+    Multiply(a.data(), a.size(), b.data(), b.size(), product.data());
+    std::vector<Limb> want(n);
+    ReduceWrapped(product.data(), product.size(), n, want.data());
+    ASSERT_EQ(got, want) << "transform of " << n << " points, seed " << kSeed;
+  }
+}
+
 TEST(MultiplyWrappedTest, LengthsItOffers) {
   EXPECT_EQ(WrappedProductLength(1), 1u);
   EXPECT_EQ(WrappedProductLength(kWrappedNttThreshold - 1), kWrappedNttThreshold - 1);
