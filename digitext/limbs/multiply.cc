@@ -74,25 +74,6 @@ void MultiplyChunked(const Limb* a, std::size_t na, const Limb* b, std::size_t n
   }
 }
 
-// out[0 .. na + nb) = a * b for na >= nb > kNttMaxLength / 2, beyond the
-// transform's reach: b in pieces of kNttMaxLength / 2 limbs, each product
-// with a (itself cut into chunks by the transform) added in at its place.
-void MultiplyInPieces(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out) {
-  constexpr std::size_t kPiece = kNttMaxLength / 2;
-  std::fill(out, out + na + nb, 0);
-  const std::size_t itch =
-      std::max(MultiplyNttItch(na, kPiece), MultiplyNttItch(na, nb % kPiece + 1));
-  std::vector<Limb> scratch(itch + na + kPiece);
-  Limb* product = scratch.data() + itch;
-  for (std::size_t at = 0; at < nb; at += kPiece) {
-    const std::size_t len = std::min(kPiece, nb - at);
-    MultiplyNtt(a, na, b + at, len, product, scratch.data());
-    const Limb carry = AddN(out + at, out + at, product, na + len);
-    [[maybe_unused]] const Limb spill = AddWord(out + at + na + len, nb - at - len, carry);
-    assert(spill == 0);
-  }
-}
-
 // out[0 .. na + nb) = a * b (a square when a == b) for a transform length L
 // with max(na, nb) <= L < na + nb - 1 and s = na + nb - L + 1 <= L / 2:
 // from W = a b mod (B^L - 1) and the low limbs Lo = a b mod B^s. The
@@ -138,6 +119,24 @@ void PrepareOperands(const Limb*& a, std::size_t& na, const Limb*& b, std::size_
 
 }  // namespace
 
+void MultiplyInPieces(const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
+                      std::size_t piece, Limb* out) {
+  assert(na >= nb && piece >= 1);
+  std::fill(out, out + na + nb, 0);
+  const std::size_t last = nb - (nb - 1) / piece * piece;  // the last piece's length
+  const std::size_t itch =
+      std::max(MultiplyNttItch(na, std::min(piece, nb)), MultiplyNttItch(na, last));
+  std::vector<Limb> scratch(itch + na + piece);
+  Limb* product = scratch.data() + itch;
+  for (std::size_t at = 0; at < nb; at += piece) {
+    const std::size_t len = std::min(piece, nb - at);
+    MultiplyNtt(a, na, b + at, len, product, scratch.data());
+    const Limb carry = AddN(out + at, out + at, product, na + len);
+    [[maybe_unused]] const Limb spill = AddWord(out + at + na + len, nb - at - len, carry);
+    assert(spill == 0);
+  }
+}
+
 void MultiplyWithScratch(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
                          Limb* scratch) {
   PrepareOperands(a, na, b, nb, out);
@@ -168,7 +167,7 @@ void Multiply(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb
   }
   PrepareOperands(a, na, b, nb, out);
   if (nb > kNttMaxLength / 2) {
-    MultiplyInPieces(a, na, b, nb, out);
+    MultiplyInPieces(a, na, b, nb, kNttMaxLength / 2, out);
   } else if (nb >= (na >= 2 * nb ? kNttUnbalancedThreshold : kNttThreshold)) {
     if (const std::size_t length = OverlapNttLength(na, nb, false); length != 0) {
       MultiplyOverlapped(a, na, b, nb, length, out);
@@ -192,7 +191,7 @@ void Square(const Limb* a, std::size_t n, Limb* out) {
   if (n < kSquareKaratsubaThreshold) {
     SquareBasecase(a, n, out);
   } else if (2 * n - 1 > kNttMaxLength) {
-    MultiplyInPieces(a, n, a, n, out);
+    MultiplyInPieces(a, n, a, n, kNttMaxLength / 2, out);
   } else if (n >= kSquareNttThreshold) {
     if (const std::size_t length = OverlapNttLength(n, n, true); length != 0) {
       MultiplyOverlapped(a, n, a, n, length, out);

@@ -101,6 +101,13 @@ std::size_t MultiplyWrappedNttItch(std::size_t n);
 void MultiplyWrappedNtt(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, std::size_t n,
                         Limb* out, Limb* scratch);
 
+// out = a * b beyond the transform's reach (the dispatcher takes piece =
+// kNttMaxLength / 2): b in pieces of `piece` limbs, each product with a
+// (itself cut into chunks by the transform) added in at its place. Needs
+// na >= nb >= 1 and piece >= 1. Allocates its scratch.
+void MultiplyInPieces(const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
+                      std::size_t piece, Limb* out);
+
 // Whether n points are a transform length (ntt.h), and the cheapest
 // transform length from n to 2n (n <= kNttMaxLength).
 bool IsWrappedNttLength(std::size_t n);

@@ -476,6 +476,24 @@ TEST(MultiplyTest, AroundEveryTransformLength) {
   }
 }
 
+TEST(MultiplyTest, InPiecesBeyondTheReach) {
+  // Products longer than one transform reaches are made with b in pieces;
+  // the dispatcher's pieces are of 23,592,960 limbs, these of a few.
+  std::mt19937_64 rng(kSeed + 46);
+  struct Shape {
+    std::size_t na, nb, piece;
+  };
+  for (Shape s : std::vector<Shape>{
+           {1000, 1000, 300}, {1000, 999, 1000}, {1000, 301, 100}, {700, 1, 1}, {500, 77, 7}}) {
+    const std::size_t piece = s.piece;
+    const Product pieces = [piece](const Natural& a, const Natural& b, Limb* out, Limb*) {
+      MultiplyInPieces(a.data(), a.size(), b.data(), b.size(), piece, out);
+    };
+    Compare("MultiplyInPieces", pieces, 0, s.na, s.nb, rng, false,
+            {Fill::kRandom, Fill::kMaximal, Fill::kSparse});
+  }
+}
+
 TEST(MultiplyTest, ShapesZerosAndSingleLimbs) {
   std::mt19937_64 rng(kSeed + 14);
   struct Shape {
