@@ -24,7 +24,8 @@ namespace digitext::limbs {
 void MultiplyBasecase(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out);
 
 // out[0 .. 2n) = a^2: the products below the diagonal once, doubled, plus
-// the squares on the diagonal. Any n >= 0.
+// the squares on the diagonal, for n up to 128 limbs (one block); any n >= 0
+// (longer squares as the product of a with itself).
 void SquareBasecase(const Limb* a, std::size_t n, Limb* out);
 
 // The schoolbook loops are compiled for AVX2 too (on x86-64 with GCC or
@@ -34,22 +35,26 @@ void MultiplyBasecasePortable(const Limb* a, std::size_t na, const Limb* b, std:
                               Limb* out);
 void SquareBasecasePortable(const Limb* a, std::size_t n, Limb* out);
 
-// ---- Recursive split algorithms (karatsuba.cc, toom3.cc) -------------------
+// ---- Karatsuba (karatsuba.cc) ------------------------------------------------
 
-// Scratch enough for MultiplyWithScratch, Karatsuba, Toom3 and their square
-// forms when the longer operand has at most n limbs: B(n) = 4n + 20 +
+// Scratch enough for MultiplyWithScratch, Karatsuba and their square forms
+// when the longer operand has at most n limbs: B(n) = 4n + 20 +
 // B(ceil(n / 2)), B(0) = B(1) = 0. The argument for the bound is in
 // multiply.cc.
-std::size_t SplitMultiplyItch(std::size_t n);
+constexpr std::size_t SplitMultiplyItch(std::size_t n) {
+  std::size_t total = 0;
+  for (; n > 1; n = (n + 1) / 2) total += 4 * n + 20;
+  return total;
+}
 
 // out = a * b, for any na and nb (it orders them and drops zero limbs at the
-// top), by whichever of schoolbook, Karatsuba, Toom-3 and chunking of the
-// longer operand suits the sizes (never the transform). Scratch:
+// top), by whichever of schoolbook, Karatsuba and chunking of the longer
+// operand suits the sizes (never the transform). Scratch:
 // SplitMultiplyItch(max(na, nb)).
 void MultiplyWithScratch(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
                          Limb* scratch);
 
-// out = a^2 by schoolbook, Karatsuba or Toom-3. Scratch: SplitMultiplyItch(n).
+// out = a^2 by schoolbook or Karatsuba. Scratch: SplitMultiplyItch(n).
 void SquareWithScratch(const Limb* a, std::size_t n, Limb* out, Limb* scratch);
 
 // Karatsuba, one level (the three half products go to MultiplyWithScratch):
@@ -63,33 +68,63 @@ void Karatsuba(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Lim
 // Scratch: SplitMultiplyItch(n).
 void KaratsubaSquare(const Limb* a, std::size_t n, Limb* out, Limb* scratch);
 
-// Toom-3, one level: thirds of k = ceil(na / 3) limbs, evaluation at 0, 1,
-// -1, 2 and infinity, five products of about k limbs (to
-// MultiplyWithScratch), interpolation by exact divisions by 2 and 3.
-// Needs na >= nb > 2k (so na >= 5). Scratch: SplitMultiplyItch(na).
-void Toom3(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out, Limb* scratch);
-
-// Toom-3 squaring: five squares. Needs n >= 5. Scratch: SplitMultiplyItch(n).
-void Toom3Square(const Limb* a, std::size_t n, Limb* out, Limb* scratch);
-
 // ---- Number-theoretic transform (multiply_ntt.cc; kernels in ntt.h) --------
 
-// The longest transform: 2^14 points. Products whose operands fit (see
-// MultiplyNtt) cover the whole text domain (at most 7,282 limbs).
-inline constexpr std::size_t kNttMaxLength = std::size_t{1} << 14;
+// The longest transform: 45 2^20 = 47,185,920 points. A product of up to
+// that many limbs (424 million digits) is one transform; a longer operand is
+// cut into chunks.
+inline constexpr std::size_t kNttMaxLength = std::size_t{45} << 20;
 
 // out = a * b by cyclic convolutions modulo three primes below 2^30 joined
 // by the Chinese remainder theorem; the longer operand is cut into chunks
 // when that costs fewer transforms (the shorter one is transformed once).
-// Needs na >= nb >= 1 and nb <= kNttMaxLength / 2. Scratch: MultiplyNttItch.
+// Needs na >= nb >= 1 and nb < kNttMaxLength. Scratch: MultiplyNttItch, at
+// most 6 limbs a point of a transform of at most 2 (na + nb) points (4
+// limbs a point when a is one chunk).
 std::size_t MultiplyNttItch(std::size_t na, std::size_t nb);
 void MultiplyNtt(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
                  Limb* scratch);
 
 // out = a^2 by transform: one forward transform a prime instead of two.
-// Needs 1 <= n and 2n <= kNttMaxLength + 1. Scratch: SquareNttItch(n).
+// Needs 1 <= n and 2n - 1 <= kNttMaxLength. Scratch: SquareNttItch(n), 3
+// limbs a point of a transform of at most 2 (2n - 1) points.
 std::size_t SquareNttItch(std::size_t n);
 void SquareNtt(const Limb* a, std::size_t n, Limb* out, Limb* scratch);
+
+// out[0 .. n) = a * b mod (B^n - 1) by one cyclic convolution of n points:
+// the coefficients of the limbs from n on land on those below, and the
+// carry out of the top comes in at the bottom. Needs IsWrappedNttLength(n)
+// and 1 <= nb <= na <= n; a == b with na == nb squares (one forward
+// transform a prime). The result is fully reduced, as MultiplyWrapped
+// (multiply.h) gives it. Scratch: MultiplyWrappedNttItch(n) = 4n + 3.
+std::size_t MultiplyWrappedNttItch(std::size_t n);
+void MultiplyWrappedNtt(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, std::size_t n,
+                        Limb* out, Limb* scratch);
+
+// out = a * b beyond the transform's reach (the dispatcher takes piece =
+// kNttMaxLength / 2): b in pieces of `piece` limbs, each product with a
+// (itself cut into chunks by the transform) added in at its place. Needs
+// na >= nb >= 1 and piece >= 1. Allocates its scratch.
+void MultiplyInPieces(const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
+                      std::size_t piece, Limb* out);
+
+// Whether n points are a transform length (ntt.h), and the cheapest
+// transform length from n to 2n (n <= kNttMaxLength).
+bool IsWrappedNttLength(std::size_t n);
+std::size_t CheapestWrappedNttLength(std::size_t n);
+
+// A product a little longer than a transform length L costs less as the
+// wrap-around product modulo B^L - 1 and its few low limbs (MultiplyOverlapped
+// in multiply.cc) than by a transform of the next length: the L at which
+// the product (or square, a == b) of na x nb limbs is cheapest so, or 0
+// when one transform of the whole product costs less.
+std::size_t OverlapNttLength(std::size_t na, std::size_t nb, bool square);
+
+// ---- Wrapping around -----------------------------------------------------------
+
+// out[0 .. n) = t[0 .. total) mod (B^n - 1), fully reduced (B^n - 1 itself
+// gives zero), for 1 <= n and any total. out may be t.
+void ReduceWrapped(const Limb* t, std::size_t total, std::size_t n, Limb* out);
 
 }  // namespace digitext::limbs
 

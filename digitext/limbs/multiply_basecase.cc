@@ -441,28 +441,9 @@ void SquareBasecaseWith(const BasecaseKernels& k, const Limb* a, std::size_t n, 
     k.square_block(a, n, out);
     return;
   }
-  // Larger squares (not a size the dispatcher sends here): the products
-  // between blocks of rows, doubled, plus each block's own square.
-  std::fill(out, out + 2 * n, 0);
-  for (std::size_t s = 0; s < n; s += kRowsPerBlock) {
-    const std::size_t t = std::min(kRowsPerBlock, n - s);
-    if (s + t < n) k.add_mul_block(out + 2 * s + t, a + s + t, n - s - t, a + s, t);
-  }
-  Limb carry = 0;
-  for (std::size_t i = 0; i < 2 * n; ++i) {
-    const Limb t2 = 2 * out[i] + carry;  // below 2 kBase < 2^32
-    carry = static_cast<Limb>(t2 >= kBase);
-    out[i] = t2 - (kBase & (0u - carry));
-  }
-  assert(carry == 0);
-  Limb square[2 * kRowsPerBlock];
-  for (std::size_t s = 0; s < n; s += kRowsPerBlock) {
-    const std::size_t t = std::min(kRowsPerBlock, n - s);
-    k.square_block(a + s, t, square);
-    const Limb c = AddN(out + 2 * s, out + 2 * s, square, 2 * t);
-    [[maybe_unused]] const Limb spill = AddWord(out + 2 * s + 2 * t, 2 * (n - s - t), c);
-    assert(spill == 0);
-  }
+  // Longer squares go to Karatsuba first (kSquareKaratsubaThreshold); should
+  // one come here, it is the product of a with itself.
+  MultiplyBasecaseWith(k, a, n, a, n, out);
 }
 
 }  // namespace

@@ -270,37 +270,17 @@ TEST(KaratsubaTest, EveryBalancedSizeToPastTheThresholds) {
   }
 }
 
-TEST(Toom3Test, EveryShapeToOneHundredTwenty) {
-  std::mt19937_64 rng(kSeed + 5);
-  for (std::size_t na = 5; na <= 120; ++na) {
-    for (std::size_t nb = 2 * ((na + 2) / 3) + 1; nb <= na; ++nb) {
-      Compare("Toom3", Wrap(Toom3), SplitMultiplyItch(na), na, nb, rng, false,
-              {Fill::kRandom, Fill::kMaximal});
-    }
-  }
-}
-
-TEST(Toom3Test, SquareEverySizeToTwoHundred) {
-  std::mt19937_64 rng(kSeed + 6);
-  for (std::size_t n = 5; n <= 200; ++n) {
-    Compare("Toom3Square", WrapSquare(Toom3Square), SplitMultiplyItch(n), n, n, rng, true);
-  }
-}
-
 TEST(SplitTest, AroundThresholdsAndLarger) {
   std::mt19937_64 rng(kSeed + 7);
-  std::vector<std::size_t> sizes = AroundThresholds(
-      {kKaratsubaThreshold, 2 * kKaratsubaThreshold, kToom3Threshold, kSquareKaratsubaThreshold,
-       2 * kSquareKaratsubaThreshold, kSquareToom3Threshold});
-  for (std::size_t n : Sizes{729, 1000, 1821}) sizes.push_back(n);
+  std::vector<std::size_t> sizes =
+      AroundThresholds({kKaratsubaThreshold, 2 * kKaratsubaThreshold, kSquareKaratsubaThreshold,
+                        2 * kSquareKaratsubaThreshold});
+  for (std::size_t n : Sizes{729, 1000, 1821, 2200}) sizes.push_back(n);
   for (std::size_t n : sizes) {
     Compare("Karatsuba", Wrap(Karatsuba), SplitMultiplyItch(n), n, n, rng);
     Compare("Karatsuba", Wrap(Karatsuba), SplitMultiplyItch(n), n, (n + 1) / 2 + 1, rng);
-    Compare("Toom3", Wrap(Toom3), SplitMultiplyItch(n), n, n, rng);
-    Compare("Toom3", Wrap(Toom3), SplitMultiplyItch(n), n, 2 * ((n + 2) / 3) + 1, rng);
     Compare("MultiplyWithScratch", Wrap(MultiplyWithScratch), SplitMultiplyItch(n), n, n - 1, rng);
     Compare("KaratsubaSquare", WrapSquare(KaratsubaSquare), SplitMultiplyItch(n), n, n, rng, true);
-    Compare("Toom3Square", WrapSquare(Toom3Square), SplitMultiplyItch(n), n, n, rng, true);
     Compare("SquareWithScratch", WrapSquare(SquareWithScratch), SplitMultiplyItch(n), n, n, rng,
             true);
   }
@@ -437,13 +417,22 @@ TEST(MultiplyNttTest, PortableAndAvx2KernelsAlike) {
   }
 }
 
+// Every transform length up to `most` points, in increasing order.
+std::vector<std::size_t> TransformLengthsTo(std::size_t most) {
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 1; n <= most; ++n) {
+    if (ntt::IsTransformLength(n)) lengths.push_back(n);
+  }
+  return lengths;
+}
+
 // ---- the dispatcher ---------------------------------------------------------------------
 
 TEST(MultiplyTest, AroundEveryThreshold) {
   std::mt19937_64 rng(kSeed + 13);
   const std::vector<std::size_t> sizes =
       AroundThresholds({kKaratsubaThreshold, kNttThreshold, kNttUnbalancedThreshold,
-                        kSquareKaratsubaThreshold, kSquareNttThreshold, kToom3Threshold});
+                        kSquareKaratsubaThreshold, kSquareNttThreshold});
   for (std::size_t n : sizes) {
     for (std::size_t m : sizes) {
       if (m <= n) Compare("Multiply", kDispatcher, 0, n, m, rng);
@@ -453,6 +442,57 @@ TEST(MultiplyTest, AroundEveryThreshold) {
     for (std::size_t ratio : Sizes{2, 5}) {
       Compare("Multiply", kDispatcher, 0, ratio * n, n, rng, false, {Fill::kRandom});
     }
+  }
+}
+
+TEST(MultiplyTest, AroundEveryTransformLength) {
+  // Products whose coefficients just fit a transform length L, or pass it
+  // by one to a few limbs (then made as the wrap-around product and a few
+  // low limbs, or by the next length), balanced, unbalanced and squares,
+  // against the split algorithms (held against the basecase above).
+  std::mt19937_64 rng(kSeed + 44);
+  auto check = [&](std::size_t na, std::size_t nb, bool square) {
+    const Natural a = MakeOperand(na, Fill::kRandom, rng);
+    const Natural b =
+        square ? a : MakeOperand(nb, na % 3 == 0 ? Fill::kMaximal : Fill::kRandom, rng);
+    std::vector<Limb> got(na + nb, kGuard);
+    if (square) {
+      Square(a.data(), na, got.data());
+    } else {
+      Multiply(a.data(), na, b.data(), nb, got.data());
+    }
+    std::vector<Limb> want(na + nb);
+    std::vector<Limb> scratch(SplitMultiplyItch(std::max(na, nb)));
+    MultiplyWithScratch(a.data(), na, b.data(), nb, want.data(), scratch.data());
+    ASSERT_EQ(got, want) << na << " x " << nb << " limbs" << (square ? " (square)" : "")
+                         << ", seed " << kSeed;
+  };
+  for (std::size_t length : TransformLengthsTo(8192)) {
+    if (length < 2 * kNttThreshold) continue;
+    for (std::size_t extra : Sizes{0, 1, 2, 3, 9, 40}) {
+      const std::size_t total = length + extra + 1;  // na + nb: length + extra coefficients
+      check(total / 2, total - total / 2, false);
+      check(total / 2 + 30, total - total / 2 - 30, false);
+      if (total % 2 == 0) check(total / 2, total / 2, true);
+    }
+  }
+}
+
+TEST(MultiplyTest, InPiecesBeyondTheReach) {
+  // Products longer than one transform reaches are made with b in pieces;
+  // the dispatcher's pieces are of 23,592,960 limbs, these of a few.
+  std::mt19937_64 rng(kSeed + 46);
+  struct Shape {
+    std::size_t na, nb, piece;
+  };
+  for (Shape s : std::vector<Shape>{
+           {1000, 1000, 300}, {1000, 999, 1000}, {1000, 301, 100}, {700, 1, 1}, {500, 77, 7}}) {
+    const std::size_t piece = s.piece;
+    const Product pieces = [piece](const Natural& a, const Natural& b, Limb* out, Limb*) {
+      MultiplyInPieces(a.data(), a.size(), b.data(), b.size(), piece, out);
+    };
+    Compare("MultiplyInPieces", pieces, 0, s.na, s.nb, rng, false,
+            {Fill::kRandom, Fill::kMaximal, Fill::kSparse});
   }
 }
 
@@ -508,6 +548,217 @@ TEST(MultiplyTest, NaturalsAndAliasedOperands) {
   std::vector<Limb> out(1400);
   Multiply(x.data(), x.size(), x.data(), x.size(), out.data());
   EXPECT_EQ(out, Basecase(x, x));
+}
+
+// ---- wrap-around products ------------------------------------------------------------
+
+// x mod (B^n - 1), fully reduced: x = high B^n + low is high + low modulo
+// B^n - 1, a smaller number while high > 0; fold until nothing is above n.
+std::vector<Limb> ReferenceWrapped(std::vector<Limb> x, std::size_t n) {
+  while (NormalizedLength(x.data(), x.size()) > n) {
+    const std::size_t high = x.size() - n;
+    std::vector<Limb> sum(std::max(n, high) + 1, 0);
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+      const std::uint64_t t = std::uint64_t{i < n ? x[i] : 0} + (i < high ? x[n + i] : 0) + carry;
+      sum[i] = static_cast<Limb>(t % kBase);
+      carry = t / kBase;
+    }
+    x = sum;
+  }
+  x.resize(n, 0);
+  if (std::all_of(x.begin(), x.end(), [](Limb l) { return l == kBase - 1; })) {
+    std::fill(x.begin(), x.end(), 0);
+  }
+  return x;
+}
+
+// MultiplyWrapped modulo B^n - 1 against the basecase product folded, for
+// operands of na and nb limbs of each fill (square: b is a), out framed by
+// guard limbs.
+void CompareWrapped(std::size_t n, std::size_t na, std::size_t nb, std::mt19937_64& rng,
+                    bool square, std::initializer_list<Fill> fills) {
+  for (Fill fill : fills) {
+    const Natural a = MakeOperand(na, fill, rng);
+    const Natural b = square ? a : MakeOperand(nb, fill, rng);
+    std::vector<Limb> out(n + 2 * kGuardLimbs, kGuard);
+    MultiplyWrapped(a.data(), a.size(), square ? a.data() : b.data(), b.size(), n,
+                    out.data() + kGuardLimbs);
+    for (std::size_t g = 0; g < kGuardLimbs; ++g) {
+      ASSERT_EQ(out[g], kGuard) << "written below out";
+      ASSERT_EQ(out[out.size() - 1 - g], kGuard) << "written above out";
+    }
+    const std::vector<Limb> got(out.begin() + kGuardLimbs, out.end() - kGuardLimbs);
+    ASSERT_EQ(got, ReferenceWrapped(Basecase(a, b), n))
+        << "modulo B^" << n << " - 1: " << na << " x " << nb << " limbs"
+        << (square ? " (square)" : "") << ", " << FillName(fill) << ", seed " << kSeed;
+  }
+}
+
+TEST(MultiplyWrappedTest, KnownResidues) {
+  const Limb m = kBase - 1;
+  struct Row {
+    Natural a, b;
+    std::size_t n;
+    Natural want;
+  };
+  const std::vector<Row> rows = {
+      {{}, {5}, 1, {0}},
+      {{6}, {7}, 1, {42}},
+      {{m}, {5}, 1, {0}},                       // B - 1 is zero modulo B - 1
+      {{2}, {m - 1}, 1, {m - 2}},               // 2 (B - 2) = 2 (B - 1) - 2 = B - 3
+      {{0, 1}, {0, 1}, 2, {1, 0}},              // B^2 = 1 modulo B^2 - 1
+      {{0, 3}, {0, 0, 7}, 3, {21, 0, 0}},       // 21 B^3 = 21
+      {{m, m}, {1}, 2, {0, 0}},                 // B^2 - 1 itself
+      {{1, 1}, {m}, 2, {0, 0}},                 // (B + 1)(B - 1) = B^2 - 1
+      {{1, 1}, {m, m - 1}, 2, {m - 1, m - 1}},  // (B + 1)(B^2 - B - 1) = B^3 - 2B - 1
+  };
+  for (const Row& row : rows) {
+    std::vector<Limb> out(row.n, kGuard);
+    MultiplyWrapped(row.a.data(), row.a.size(), row.b.data(), row.b.size(), row.n, out.data());
+    EXPECT_EQ(out, row.want) << ToCanonicalDigits(row.a) << " x " << ToCanonicalDigits(row.b)
+                             << " modulo B^" << row.n << " - 1";
+    EXPECT_EQ(out, ReferenceWrapped(Basecase(row.a, row.b), row.n));
+  }
+}
+
+TEST(MultiplyWrappedTest, EveryShapeToForty) {
+  // Lengths a transform does not take: the whole product folded.
+  std::mt19937_64 rng(kSeed + 40);
+  for (std::size_t n = 1; n <= 40; ++n) {
+    for (std::size_t na = 0; na <= n; ++na) {
+      for (std::size_t nb = 0; nb <= n; nb += 3) {
+        CompareWrapped(n, na, nb, rng, false, {Fill::kRandom, Fill::kMaximal});
+      }
+      CompareWrapped(n, na, na, rng, true, {Fill::kRandom, Fill::kMaximal});
+    }
+  }
+}
+
+TEST(MultiplyWrappedTest, AroundTheThreshold) {
+  // Lengths below, at and above the threshold (the cyclic transform where
+  // the length is one, else the product folded), and lengths no transform
+  // has; operands that wrap once, almost twice, and not at all.
+  std::mt19937_64 rng(kSeed + 41);
+  std::vector<std::size_t> lengths = AroundThresholds({kWrappedNttThreshold});
+  for (std::size_t n : Sizes{255, 256, 257, 1000, 3641}) lengths.push_back(n);
+  for (std::size_t n : lengths) {
+    const std::initializer_list<Fill> fills = {Fill::kRandom, Fill::kMaximal, Fill::kSparse};
+    CompareWrapped(n, n, n, rng, false, fills);
+    CompareWrapped(n, n, n, rng, true, fills);
+    CompareWrapped(n, n, n - 1, rng, false, fills);
+    CompareWrapped(n, n / 2 + 1, n / 2, rng, false, fills);
+    CompareWrapped(n, n / 2, n / 2, rng, false, fills);
+    CompareWrapped(n, n, 1, rng, false, fills);
+    CompareWrapped(n, n, n, rng, false, {Fill::kZero, Fill::kTopOnly, Fill::kTopHalf});
+  }
+}
+
+// The cyclic transform of n points run by itself (whatever the dispatcher
+// would choose), out and scratch framed by guard limbs, against the
+// basecase product folded.
+void CompareWrappedNtt(const ntt::Kernels& k, std::size_t n, std::size_t na, std::size_t nb,
+                       std::mt19937_64& rng, bool square, Fill fill) {
+  const Natural a = MakeOperand(na, fill, rng);
+  const Natural b = square ? a : MakeOperand(nb, fill, rng);
+  std::vector<Limb> out(n + 2 * kGuardLimbs, kGuard);
+  std::vector<Limb> scratch(MultiplyWrappedNttItch(n) + 2 * kGuardLimbs, kGuard);
+  ntt::MultiplyWrappedNttWith(k, a.data(), na, square ? a.data() : b.data(), b.size(), n,
+                              out.data() + kGuardLimbs, scratch.data() + kGuardLimbs);
+  for (std::size_t g = 0; g < kGuardLimbs; ++g) {
+    ASSERT_EQ(out[g], kGuard) << "written below out";
+    ASSERT_EQ(out[out.size() - 1 - g], kGuard) << "written above out";
+    ASSERT_EQ(scratch[g], kGuard) << "written below scratch";
+    ASSERT_EQ(scratch[scratch.size() - 1 - g], kGuard) << "written above scratch";
+  }
+  const std::vector<Limb> got(out.begin() + kGuardLimbs, out.end() - kGuardLimbs);
+  ASSERT_EQ(got, ReferenceWrapped(Basecase(a, b), n))
+      << "transform of " << n << " points: " << na << " x " << nb << " limbs"
+      << (square ? " (square)" : "") << ", " << FillName(fill) << ", seed " << kSeed;
+}
+
+TEST(MultiplyNttTest, EveryTransformLengthToEightThousand) {
+  // Every shape of the grid: each odd part of the length (none, 3, 5, 9, 15,
+  // 45) with rows of every power of two, as a wrap-around product (the
+  // length chosen, the convolution wrapping all the way round) and a square.
+  std::mt19937_64 rng(kSeed + 43);
+  const ntt::Kernels& k = ntt::BestKernels();
+  for (std::size_t n : TransformLengthsTo(8192)) {
+    CompareWrappedNtt(k, n, n, n, rng, false, n % 2 == 1 ? Fill::kMaximal : Fill::kRandom);
+    CompareWrappedNtt(k, n, n, n, rng, true, Fill::kRandom);
+    if (n <= 2048) {
+      CompareWrappedNtt(k, n, n, n, rng, false, Fill::kMaximal);
+      CompareWrappedNtt(k, n, n, (n + 1) / 2, rng, false, Fill::kSparse);
+    }
+  }
+}
+
+TEST(MultiplyNttTest, EveryTransformLengthToFourHundredThousand) {
+  // The cyclic transform at every length from 8,192 points to 400,000
+  // (3.6 million digits; rows split into sub-rows from 2^17 on, with and
+  // without an odd part) against the whole product folded, which the
+  // dispatcher makes by a transform of another, longer length (and which
+  // limbs_multiply_gmp_test holds against GMP).
+  std::mt19937_64 rng(kSeed + 45);
+  const ntt::Kernels& k = ntt::BestKernels();
+  // The portable kernels, slower, stop at 2^16 points here (their sub-rows
+  // are held against the AVX2 kernels' in PortableAndAvx2KernelsAlike).
+  const std::size_t most = ntt::Avx2Kernels() != nullptr ? 400000 : 65536;
+  for (std::size_t n : TransformLengthsTo(most)) {
+    if (n <= 8192) continue;
+    const Natural a = MakeOperand(n, Fill::kRandom, rng);
+    const Natural b = MakeOperand(n - n / 3, Fill::kRandom, rng);
+    std::vector<Limb> scratch(MultiplyWrappedNttItch(n));
+    std::vector<Limb> got(n);
+    ntt::MultiplyWrappedNttWith(k, a.data(), n, b.data(), b.size(), n, got.data(), scratch.data());
+    std::vector<Limb> product(a.size() + b.size());
+    Multiply(a.data(), a.size(), b.data(), b.size(), product.data());
+    std::vector<Limb> want(n);
+    ReduceWrapped(product.data(), product.size(), n, want.data());
+    ASSERT_EQ(got, want) << "transform of " << n << " points, seed " << kSeed;
+  }
+}
+
+TEST(MultiplyWrappedTest, LengthsItOffers) {
+  EXPECT_EQ(WrappedProductLength(1), 1u);
+  EXPECT_EQ(WrappedProductLength(kWrappedNttThreshold - 1), kWrappedNttThreshold - 1);
+  for (std::size_t n : Sizes{kWrappedNttThreshold, 129, 1000, 4096, 4097, 100000, 3000000,
+                             kNttMaxLength - 1, kNttMaxLength}) {
+    const std::size_t m = WrappedProductLength(n);
+    EXPECT_GE(m, n);
+    EXPECT_LE(m, 2 * n) << n;
+    EXPECT_TRUE(ntt::IsTransformLength(m)) << n;
+  }
+  EXPECT_EQ(WrappedProductLength(kNttMaxLength + 1), kNttMaxLength + 1);
+}
+
+TEST(MultiplyWrappedTest, PortableAndAvx2KernelsAlike) {
+  // Each set against the basecase on every shape of the grid, and against
+  // each other on rows split into sub-rows (too long for the basecase).
+  std::mt19937_64 rng(kSeed + 42);
+  std::vector<const ntt::Kernels*> sets = {&ntt::PortableKernels()};
+  if (ntt::Avx2Kernels() != nullptr) sets.push_back(ntt::Avx2Kernels());
+  for (const ntt::Kernels* k : sets) {
+    SCOPED_TRACE(k == &ntt::PortableKernels() ? "portable kernels" : "avx2 kernels");
+    for (std::size_t n : Sizes{1, 2, 8, 16, 32, 48, 80, 144, 240, 720, 256, 2048, 3 * 1024}) {
+      for (bool square : {false, true}) {
+        CompareWrappedNtt(*k, n, n, n, rng, square, Fill::kRandom);
+        CompareWrappedNtt(*k, n, n, n, rng, square, Fill::kMaximal);
+      }
+    }
+  }
+  for (std::size_t n : Sizes{std::size_t{1} << 17, std::size_t{3} << 17}) {
+    const Natural a = MakeOperand(n, Fill::kRandom, rng);
+    const Natural b = MakeOperand(n, Fill::kRandom, rng);
+    std::vector<std::vector<Limb>> results;
+    for (const ntt::Kernels* k : sets) {
+      std::vector<Limb> scratch(MultiplyWrappedNttItch(n));
+      std::vector<Limb> out(n);
+      ntt::MultiplyWrappedNttWith(*k, a.data(), n, b.data(), n, n, out.data(), scratch.data());
+      results.push_back(out);
+    }
+    for (const std::vector<Limb>& r : results) ASSERT_EQ(r, results[0]) << n << " points";
+  }
 }
 
 // ---- the vector kernels (kernels.h) ------------------------------------------------------

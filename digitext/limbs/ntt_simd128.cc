@@ -251,8 +251,17 @@ void PointwiseSquareSimd128(U32* x, std::size_t n, const PrimeTables& t) {
 }  // namespace
 
 const Kernels* Simd128Kernels() {
-  static const Kernels kernels = {ForwardSimd128, InverseSimd128, PointwiseMultiplySimd128,
-                                  PointwiseSquareSimd128, PortableKernels().crt};
+  // The butterflies and pointwise products four residues at a time; the
+  // sub-row passes, the odd-length stages and the Chinese remainder step
+  // are the portable ones.
+  static const Kernels kernels = [] {
+    Kernels k = PortableKernels();
+    k.forward = ForwardSimd128;
+    k.inverse = InverseSimd128;
+    k.pointwise_multiply = PointwiseMultiplySimd128;
+    k.pointwise_square = PointwiseSquareSimd128;
+    return k;
+  }();
   return &kernels;
 }
 
