@@ -29,8 +29,6 @@
 namespace digitext::limbs {
 namespace {
 
-using ntt::Shape;
-
 constexpr std::size_t Log2(std::size_t n) {
   std::size_t j = 0;
   while ((std::size_t{1} << j) < n) ++j;
@@ -180,7 +178,7 @@ void MultiplyNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb
                      Limb* out, Limb* scratch) {
   assert(na >= nb && nb >= 1 && nb < kNttMaxLength);
   const Plan plan = ChoosePlan(na, nb);
-  const Shape s = MakeShape(plan.length);
+  const ntt::Shape s = MakeShape(plan.length);
   const std::size_t n = s.length;
   const Garner garner = MakeGarner(n);
   U32* const x[kPrimeCount] = {scratch, scratch + n, scratch + 2 * n};
@@ -218,7 +216,7 @@ void MultiplyNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb
 
 void SquareNttWith(const Kernels& k, const Limb* a, std::size_t na, Limb* out, Limb* scratch) {
   assert(na >= 1 && 2 * na - 1 <= kNttMaxLength);
-  const Shape s = MakeShape(ChooseCyclic(2 * na - 1, 2).length);
+  const ntt::Shape s = MakeShape(ChooseCyclic(2 * na - 1, 2).length);
   const std::size_t n = s.length;
   const Garner garner = MakeGarner(n);
   U32* const x[kPrimeCount] = {scratch, scratch + n, scratch + 2 * n};
@@ -235,7 +233,7 @@ void SquareNttWith(const Kernels& k, const Limb* a, std::size_t na, Limb* out, L
 void MultiplyWrappedNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb* b,
                             std::size_t nb, std::size_t n, Limb* out, Limb* scratch) {
   assert(na >= nb && nb >= 1 && na <= n && IsTransformLength(n));
-  const Shape s = MakeShape(n);
+  const ntt::Shape s = MakeShape(n);
   const Garner garner = MakeGarner(n);
   U32* const x[kPrimeCount] = {scratch, scratch + n, scratch + 2 * n};
   U32* y = scratch + 3 * n;

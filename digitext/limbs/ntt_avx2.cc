@@ -553,7 +553,8 @@ DIGITEXT_AVX2 void LoadOddAvx2(U32* x, const Shape& s, const Limb* a, std::size_
   }
   const Modulus<Avx2Lanes> mod(t);
   const OddFactors<Avx2Lanes> f(t);
-  const std::size_t step = s.row % m;
+  const std::size_t step =
+      s.row % m;  // NOLINT(clang-analyzer-core.DivideZero): m, the odd part, is at least 1
   std::size_t u = 1;
   while (step * u % m != 1) ++u;
   std::size_t from[kMostBlended][8];
@@ -596,7 +597,8 @@ DIGITEXT_AVX2 void OddInverseAvx2(U32* x, const Shape& s, const PrimeTables& t) 
   }
   BlendMasks masks;
   masks.Set(m, from);
-  const std::size_t step = s.row % m;
+  const std::size_t step =
+      s.row % m;          // NOLINT(clang-analyzer-core.DivideZero): m, the odd part, is at least 1
   std::size_t c_mod = 0;  // c mod m
   for (std::size_t c = 0; c < s.row; c += 8) {
     V v[kMostBlended];

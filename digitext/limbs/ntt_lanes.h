@@ -309,12 +309,15 @@ void SubRowsForward(U32* x, const Shape& s, const SubRowTwiddles& w, const Prime
   const std::size_t rows = s.sub_rows;
   const std::size_t c = s.columns;
   for (std::size_t j = 0; j < c; j += L::kWidth) {
+    // rows is a power of two up to kMaxSubRows (MakeShape), so the loads
+    // below fill every v[i] that the butterflies read.
     V v[kMaxSubRows];
     for (std::size_t i = 0; i < rows; ++i) v[i] = L::Load(x + i * c + j);
     for (std::size_t h = rows / 2; h >= 1; h /= 2) {
       for (std::size_t b = 0; b < rows; b += 2 * h) {
         for (std::size_t q = 0; q < h; ++q) {
           const V u = v[b + q];
+          // NOLINTNEXTLINE(clang-analyzer-core.uninitialized.Assign): every v[i] is loaded above
           const V d = v[b + q + h];
           v[b + q] = AddMod<L>(u, d, m);
           v[b + q + h] = L::MulShoup(L::Sub(L::Add(u, m.p2), d), st.root[h + q].w,
@@ -351,6 +354,7 @@ void SubRowsInverse(U32* x, const Shape& s, const SubRowTwiddles& w, const Prime
       for (std::size_t b = 0; b < rows; b += 2 * h) {
         for (std::size_t q = 0; q < h; ++q) {
           const V u = L::ReduceOnce(v[b + q], m.p2);
+          // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): every v[i] is loaded above
           const V d = L::MulShoup(v[b + q + h], st.root[h + q].w, st.root[h + q].w_shoup, m.p);
           v[b + q] = L::Add(u, d);
           v[b + q + h] = L::Sub(L::Add(u, m.p2), d);
