@@ -11,9 +11,9 @@
 //                   tests give a truth value and skip mpz_get_str);
 //   GMP compute     the operation alone on values converted beforehand;
 //   memory pass     (Add, Subtract) a new std::string of the result's length
-//                   and one vectorisable loop over the operands' bytes,
+//                   and one vectorised loop over the operands' bytes,
 //                   out[i] = a[i] + b[i] - '0' (or - b[i] + '0'): the
-//                   digits' sum without its carries;
+//                   digits' sum without its carries (bench/bars.h);
 //   memcmp          (IsGreater, IsLess) memcmp of the two texts;
 //   copy            (ScaleUp, ScaleDown) the result's characters memcpy'd
 //                   into a new std::string;
@@ -66,6 +66,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bars.h"
 #include "bench/bench_support.h"
 #include "bench/timing.h"
 #include "digitext/arithmetic/arithmetic.h"
@@ -84,6 +85,8 @@ using digitext::bench::FormatTime;
 using digitext::bench::Grouped;
 using digitext::bench::High;
 using digitext::bench::Low;
+using digitext::bench::PassDifference;
+using digitext::bench::PassSum;
 using digitext::bench::Plan;
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -476,33 +479,6 @@ Cell PowerCell(std::string size, std::string base, std::string e) {
 }
 
 // ---- The bars: a pass over memory, and machine words ------------------------------
-
-// The digits' sum, or difference, without carries: the least Add or
-// Subtract can do. The length is read once: a store through char* could
-// change it for all the compiler knows, which would keep the loop from
-// vectorising.
-std::string PassSum(const std::string& a, const std::string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  const std::size_t ahead = a.size() - n;
-  std::string out(a.size() + 1, '0');
-  char* o = out.data() + 1 + ahead;
-  const char* x = a.data() + ahead;
-  const char* y = b.data() + (b.size() - n);
-  std::memcpy(out.data() + 1, a.data(), ahead);
-  for (std::size_t i = 0; i < n; ++i) o[i] = static_cast<char>(x[i] + y[i] - '0');
-  return out;
-}
-std::string PassDifference(const std::string& a, const std::string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  const std::size_t ahead = a.size() - n;
-  std::string out(a.size(), '0');
-  char* o = out.data() + ahead;
-  const char* x = a.data() + ahead;
-  const char* y = b.data() + (b.size() - n);
-  std::memcpy(out.data(), a.data(), ahead);
-  for (std::size_t i = 0; i < n; ++i) o[i] = static_cast<char>(x[i] - y[i] + '0');
-  return out;
-}
 
 // The value of a text of at most 19 digits, parsed inline.
 inline std::uint64_t Word(const char* p, std::size_t n) {

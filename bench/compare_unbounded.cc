@@ -10,11 +10,12 @@
 //                   value for the comparisons);
 //   GMP compute     the operation alone, on values converted beforehand;
 //   memory pass     (Add, Subtract, the comparisons and tests, scaling) the
-//                   least a routine of texts must do: a new std::string of
-//                   the result's length and one vectorisable loop over the
-//                   operands' bytes (Add: out[i] = a[i] + b[i] - '0', no
-//                   carries; Subtract likewise), memcmp for the comparisons,
-//                   an OR of every byte for IsZero, memcpy for the scaling.
+//                   least a routine of texts must do (bench/bars.h): a new
+//                   std::string of the result's length and one vectorised
+//                   loop over the operands' bytes (Add: out[i] = a[i] +
+//                   b[i] - '0', no carries; Subtract likewise), memcmp for
+//                   the comparisons, an OR of every byte for IsZero, memcpy
+//                   for the scaling.
 // Before any timing, digitext's result is checked against GMP's; a mismatch
 // ends the run with exit status 1.
 //
@@ -43,8 +44,9 @@
 //   compare_unbounded --emit=DIR --digits=N      operands and digitext's
 //                                                results, for compare_decimal.py
 //   compare_unbounded --time=ROUTINE --digits=N [--rounds=1]
-//                                                digitext alone: prints the
-//                                                median nanoseconds of a call
+//                                                digitext alone, in batches of
+//                                                at least 20 ms after a warm-up:
+//                                                the median nanoseconds a call
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 #include <malloc.h>
@@ -67,6 +69,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bars.h"
 #include "bench/bench_support.h"
 #include "bench/engine_routines.h"
 #include "bench/timing.h"
@@ -143,6 +146,9 @@ using digitext::bench::FormatTime;
 using digitext::bench::Grouped;
 using digitext::bench::High;
 using digitext::bench::Low;
+using digitext::bench::PassAllZeros;
+using digitext::bench::PassDifference;
+using digitext::bench::PassSum;
 using digitext::bench::Plan;
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -205,34 +211,6 @@ void Load(mpz_ptr z, const std::string& t) {
 
 std::string Truth(digitext::TruthValue t) { return t == digitext::kTrue ? "-1" : "0"; }
 std::string Truth(bool t) { return t ? "-1" : "0"; }
-
-// The least a routine writing a new text can do: the byte sum, or the byte
-// difference, of two digit texts without carries, one longer for the sum.
-// (The length is read once: a store through char* could change a.size()
-// for all the compiler knows, which would keep the loop from vectorising.)
-std::string PassSum(const std::string& a, const std::string& b) {
-  const std::size_t n = a.size();
-  std::string out(n + 1, '0');
-  char* o = out.data() + 1;
-  const char* x = a.data();
-  const char* y = b.data();
-  for (std::size_t i = 0; i < n; ++i) o[i] = static_cast<char>(x[i] + y[i] - '0');
-  return out;
-}
-std::string PassDifference(const std::string& a, const std::string& b) {
-  const std::size_t n = a.size();
-  std::string out(n, '0');
-  char* o = out.data();
-  const char* x = a.data();
-  const char* y = b.data();
-  for (std::size_t i = 0; i < n; ++i) o[i] = static_cast<char>(x[i] - y[i] + '0');
-  return out;
-}
-bool PassAllZeros(const std::string& a) {
-  unsigned char any = 0;
-  for (const char c : a) any = static_cast<unsigned char>(any | (c ^ '0'));
-  return any == 0;
-}
 
 // compute_side: load the values the GMP compute side works on (two
 // conversions, seconds at 10^7 digits; not wanted for one call's memory).
@@ -827,15 +805,11 @@ int RunEmit(const Options& options) {
 
 int RunTime(const Options& options) {
   const Case c = MakeCase(options.time, options.digits, false);
-  benchmark::DoNotOptimize(c.digitext());  // warm-up
-  std::vector<double> ns;
-  for (int i = 0; i < options.rounds; ++i) {
-    const auto start = digitext::bench::Clock::now();
-    benchmark::DoNotOptimize(c.digitext());
-    ns.push_back(
-        std::chrono::duration<double, std::nano>(digitext::bench::Clock::now() - start).count());
-  }
-  std::printf("%.0f\n", digitext::bench::Median(ns));
+  Plan plan;
+  plan.batch_seconds = 0.02;
+  plan.min_rounds = options.rounds;
+  plan.min_seconds = 0;
+  std::printf("%.0f\n", digitext::bench::MeasureInterleaved({TextCalls(c.digitext)}, plan).ns[0]);
   return 0;
 }
 
@@ -895,6 +869,15 @@ int main(int argc, char** argv) {
     }
   }
   if (!options.peak.empty()) return RunPeak(options);
+  // Freed memory stays with the process, so that the time of a call is its
+  // own work and not the page faults of a heap that glibc's malloc would
+  // otherwise give back to the system and grow anew on every call whose
+  // buffers reach past its thresholds (128 KiB by default). Both digitext
+  // and GMP gain alike. (32 MiB is the most glibc takes for the second;
+  // blocks larger than that are mapped anew each time, a cost far below
+  // that of the calls that make them.)
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   if (!options.time.empty()) return RunTime(options);
   if (!options.emit.empty()) return RunEmit(options);
   if (options.memory) return RunMemory(options);
