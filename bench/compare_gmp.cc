@@ -804,8 +804,10 @@ Cells AllCells() {
       });
     }
   }
-  for (const auto& [base, e] :
-       {std::pair<const char*, const char*>{"7", "9"}, {"13", "15"}, {"123", "8"}}) {
+  const char* const powers[][2] = {{"7", "9"}, {"13", "15"}, {"123", "8"}};
+  for (const auto& p : powers) {
+    const char* base = p[0];
+    const char* e = p[1];
     x.push_back([=] { return WordCell("Power", base, e); });
   }
   // Even, a multiple of 16, at least 8 x 10^32766: it keeps 32,767 digits
@@ -1001,6 +1003,9 @@ int Run(const Options& options) {
     std::printf(".");
   }
   std::printf("\n");
+  if (options.short_mode) {
+    std::printf("\n%zu cells checked: every result as expected.\n", measured.size());
+  }
   std::fflush(stdout);
   if (!table_wanted) return 0;
 

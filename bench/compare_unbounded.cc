@@ -35,6 +35,8 @@
 //   compare_unbounded --sweep=10000:10000000 [--step=1.1] [--routines=A,B]
 //                     [--rounds=3] [--out=FILE]  time against size, a TSV
 //                                                for bench/plot and a summary
+//                                                (Multiply, Divide, Power, Add
+//                                                unless --routines says)
 //   compare_unbounded --memory [--digits=10000000]
 //                                                peak memory of one call per
 //                                                routine, each in a process
@@ -623,9 +625,8 @@ int RunSweep(const Options& options) {
     sizes.push_back(std::llround(v));
   }
   const std::vector<std::string> routines =
-      options.routines.empty()
-          ? std::vector<std::string>{"Multiply", "Divide", "Remainder", "Power", "Add"}
-          : options.routines;
+      options.routines.empty() ? std::vector<std::string>{"Multiply", "Divide", "Power", "Add"}
+                               : options.routines;
   Plan plan;
   plan.batch_seconds = 0.002;
   plan.min_rounds = options.rounds;
@@ -742,6 +743,20 @@ std::string RunSelf(const std::vector<std::string>& args) {
   return output;
 }
 
+// The operands of a routine for a size n, as MakeCase makes them.
+const char* Shape(const std::string& routine) {
+  if (routine == "Multiply") return "n x n";
+  if (routine == "Divide" || routine == "SmallQuotient" || routine == "Remainder") return "2n / n";
+  if (routine == "Power") return "\"7\" ^ e, n digits";
+  if (routine == "Add") return "n + n";
+  if (routine == "Subtract") return "n - n";
+  if (routine == "IsZero") return "n, zeros then 1";
+  if (routine == "ScaleUp") return "n by n";
+  if (routine == "ScaleDown") return "2n by n";
+  if (routine == "IsGreater" || routine == "IsLess" || routine == "IsEqual") return "n vs n";
+  return "n";
+}
+
 int RunMemory(const Options& options) {
   const std::int64_t n = options.digits;
   std::printf("## Peak memory of one call at %s digits\n\n", Grouped(n).c_str());
@@ -755,7 +770,7 @@ int RunMemory(const Options& options) {
       "buffer of its own.\n\n",
       Grouped(n).c_str());
   std::printf(
-      "| routine | operands (digits) | digitext heap (MiB) | bytes/digit | digitext RSS "
+      "| routine | operands | digitext heap (MiB) | bytes/digit | digitext RSS "
       "(MiB) | GMP end to end heap (MiB) | bytes/digit |\n");
   std::printf("|---|---|---:|---:|---:|---:|---:|\n");
   std::fflush(stdout);
@@ -769,14 +784,12 @@ int RunMemory(const Options& options) {
     std::sscanf(RunSelf({"--peak=" + routine, "--side=gmp", digits}).c_str(), "%lld %lld",
                 &gmp_heap, &gmp_rss);
     const double d = static_cast<double>(n);
-    std::printf("| %s | %s | %.1f | %.2f | %.1f | %.1f | %.2f |\n", routine.c_str(),
-                MakeCase(routine, 10, false).shape.c_str(), static_cast<double>(heap) / 1048576.0,
-                static_cast<double>(heap) / d, static_cast<double>(rss) / 1048576.0,
-                static_cast<double>(gmp_heap) / 1048576.0, static_cast<double>(gmp_heap) / d);
+    std::printf("| %s | %s | %.1f | %.2f | %.1f | %.1f | %.2f |\n", routine.c_str(), Shape(routine),
+                static_cast<double>(heap) / 1048576.0, static_cast<double>(heap) / d,
+                static_cast<double>(rss) / 1048576.0, static_cast<double>(gmp_heap) / 1048576.0,
+                static_cast<double>(gmp_heap) / d);
     std::fflush(stdout);
   }
-  std::printf("\n(Operands shown at n = 10; at n = %s each length is as many times larger.)\n",
-              Grouped(n).c_str());
   return 0;
 }
 
