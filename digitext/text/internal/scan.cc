@@ -46,6 +46,23 @@ std::size_t FirstDifference(const char* a, const char* b, std::size_t n) noexcep
 #endif
 }
 
+std::size_t FirstDifferenceOrNonDigit(const char* a, const char* b, std::size_t n) noexcept {
+  auto marked_at = [a, b](std::size_t i) { return a[i] != b[i] || !IsDigit(a[i]); };
+  auto marks_at = [a, b](std::size_t i) {
+    const Word x = LoadInTextOrder(a + i);
+    return (x ^ LoadInTextOrder(b + i)) | NonDigitMarks(x);
+  };
+#if DIGITEXT_SCAN_SSE2
+  auto vector_marks_at = [a, b](std::size_t i) {
+    const __m128i x = LoadVector(a + i);
+    return _mm_or_si128(_mm_xor_si128(x, LoadVector(b + i)), NonDigitMarks(x));
+  };
+  return Scan(n, marked_at, marks_at, vector_marks_at);
+#else
+  return Scan(n, marked_at, marks_at);
+#endif
+}
+
 void Copy(char* out, const char* a, std::size_t n) noexcept {
 #if DIGITEXT_SCAN_SSE2
   if (n >= 16) {
@@ -68,6 +85,5 @@ void Copy(char* out, const char* a, std::size_t n) noexcept {
 #endif
   if (n != 0) std::memcpy(out, a, n);
 }
-
 
 }  // namespace digitext::scan
