@@ -73,13 +73,11 @@
 
 #include "bench/bars.h"
 #include "bench/bench_support.h"
-#include "bench/engine_routines.h"
 #include "bench/timing.h"
+#include "digitext/unbounded/unbounded.h"
 
-// The routines of any length under test: the engine directly, through
-// bench/engine_routines.h, until the library's own (digitext::unbounded,
-// the same names) take its place here.
-namespace ub = digitext::bench::engine_routines;
+// The routines of any length under test.
+namespace ub = digitext::unbounded;
 
 // ---- Heap accounting ------------------------------------------------------------
 //
