@@ -1035,6 +1035,11 @@ int Run(const Options& options) {
 
 #if defined(DIGITEXT_BENCH_REFERENCE)
 
+// The least speed-up of the engine over the reference model, set when the
+// engine first went behind the public routines; the model exists for
+// correctness, so this only shows that the engine is in use.
+constexpr double kReferenceSpeedUp = 100;
+
 // Seconds of each reference call: one run when it takes a second or more,
 // otherwise runs until about three seconds have gone (at most 11), the median.
 struct ReferenceTime {
@@ -1078,10 +1083,10 @@ void ReferenceRow(const std::string& routine, const std::string& a, const std::s
   char runs[64];
   std::snprintf(runs, sizeof runs, "%d run%s", reference.runs,
                 reference.runs == 1 ? "" : "s, median");
-  std::printf("| %s | %s | %s (%s) | %s | %s× | ≥ 100× | %s |\n", routine.c_str(), operands.c_str(),
+  std::printf("| %s | %s | %s (%s) | %s | %s× | ≥ %g× | %s |\n", routine.c_str(), operands.c_str(),
               FormatTime(reference.seconds * 1e9).c_str(), runs, FormatTime(digitext_ns).c_str(),
-              Grouped(static_cast<std::int64_t>(std::llround(speedup))).c_str(),
-              speedup >= 100 ? "PASS" : "MISS");
+              Grouped(static_cast<std::int64_t>(std::llround(speedup))).c_str(), kReferenceSpeedUp,
+              speedup >= kReferenceSpeedUp ? "PASS" : "MISS");
   std::fflush(stdout);
 }
 
