@@ -396,11 +396,13 @@ TEST(MultiplyNttTest, ChunkedAndLarge) {
 
 TEST(MultiplyNttTest, PortableAndAvx2KernelsAlike) {
   // Each set of kernels against the basecase; the AVX2 set where the
-  // processor has it (it is what MultiplyNtt uses then).
+  // processor has it, and the SIMD128 set in a WebAssembly build with it
+  // (each is what MultiplyNtt uses then).
   std::mt19937_64 rng(kSeed + 31);
   std::vector<std::pair<const char*, const ntt::Kernels*>> sets = {
       {"portable", &ntt::PortableKernels()}};
   if (ntt::Avx2Kernels() != nullptr) sets.push_back({"avx2", ntt::Avx2Kernels()});
+  if (ntt::Simd128Kernels() != nullptr) sets.push_back({"simd128", ntt::Simd128Kernels()});
   struct Shape {
     std::size_t na, nb;
   };

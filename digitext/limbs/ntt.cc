@@ -174,7 +174,9 @@ const Kernels& PortableKernels() {
 }
 
 const Kernels& BestKernels() {
-  static const Kernels* const best = Avx2Kernels() ? Avx2Kernels() : &PortableKernels();
+  static const Kernels* const best = Avx2Kernels()      ? Avx2Kernels()
+                                     : Simd128Kernels() ? Simd128Kernels()
+                                                        : &PortableKernels();
   return *best;
 }
 

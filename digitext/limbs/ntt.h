@@ -142,6 +142,9 @@ struct Kernels {
 const Kernels& PortableKernels();
 // The AVX2 kernels, or nullptr when this build or processor has none.
 const Kernels* Avx2Kernels();
+// The WebAssembly SIMD128 kernels (ntt_simd128.cc), or nullptr in a build
+// without SIMD128.
+const Kernels* Simd128Kernels();
 // The fastest this processor runs.
 const Kernels& BestKernels();
 
