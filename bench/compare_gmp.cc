@@ -30,7 +30,8 @@
 // digitext, which returns a new std::string every call.
 //
 // Operands are random digits from fixed seeds (bench_support.h, the same
-// on every platform) with no zeros in front, unless a case says otherwise.
+// on every platform, which a digest checks first) with no zeros in front,
+// unless a case says otherwise.
 // Before any timing each cell checks that digitext's text (or truth value,
 // or error) is what GMP, the machine-word loop or the case says it must
 // be; a mismatch ends the run with exit status 1.
@@ -608,6 +609,26 @@ Cell OwnTime(std::string routine, std::string operands, std::function<std::strin
   return cell;
 }
 
+// ---- The operands, the same everywhere ---------------------------------------------
+
+// The generator's output is fixed: a known digest of some of the operands
+// catches a platform or a change that would draw others (FNV-1a over the
+// digits of three texts and the limbs of one number).
+void CheckOperands() {
+  constexpr std::uint64_t kDigest = 12565598666805566120u;
+  std::uint64_t h = 1469598103934665603u;
+  for (const char c : Canonical(32767, 1) + High(100, 2) + Low(7, 3)) {
+    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  }
+  for (const digitext::limbs::Limb v : digitext::bench::RandomLimbs(1000, 5)) {
+    h = (h ^ v) * 1099511628211u;
+  }
+  if (h != kDigest) {
+    Fail("the operands' digest is " + std::to_string(h) + ", not " + std::to_string(kDigest) +
+         ": this platform draws other operands");
+  }
+}
+
 // ---- Every cell, made on demand ------------------------------------------------------
 
 struct Size {
@@ -898,6 +919,7 @@ std::string GoalText(const Goal& g) {
 }
 
 int Run(const Options& options) {
+  CheckOperands();
   const Cells cells = AllCells();
   std::map<std::string, Measured> measured;
   std::vector<std::string> order;  // the broad table's keys, in order
