@@ -38,8 +38,9 @@ void BalancedSizes(benchmark::internal::Benchmark* b) {
        {kKaratsubaThreshold, kNttThreshold, kSquareKaratsubaThreshold, kSquareNttThreshold}) {
     for (std::size_t s : {k - 1, k, k + 1}) sizes.push_back(s);
   }
-  for (std::size_t s : std::vector<std::size_t>{8, 12, 20, 24, 28, 32, 40, 48, 80, 100, 128, 150,
-                                                200, 300, 400, 500, 600, 800}) {
+  for (std::size_t s :
+       std::vector<std::size_t>{8,   12,  20,  24,  28,  32,  40,  48,  80,  100, 128, 150, 180,
+                                200, 240, 260, 280, 300, 320, 340, 360, 400, 440, 500, 600, 800}) {
     sizes.push_back(s);
   }
   std::sort(sizes.begin(), sizes.end());
@@ -155,10 +156,14 @@ BENCHMARK(BM_WrappedFolded)->RangeMultiplier(2)->Range(64, 8192);
 // step), for the plan's estimate of each length's work:
 //   limbs_multiply_benchmark --benchmark_filter=NttLength
 void NttLengths(benchmark::internal::Benchmark* b) {
-  for (std::size_t n = 512; n <= (std::size_t{1} << 22); ++n) {
-    if (ntt::IsTransformLength(n)) b->Arg(static_cast<std::int64_t>(n));
-    if (n >= 4096) n += n / 64;  // a sparser grid above 4,096
+  std::vector<std::size_t> lengths;
+  for (std::size_t odd : ntt::kOddParts) {
+    for (std::size_t n = odd; n <= (std::size_t{1} << 22); n *= 2) {
+      if (n >= 512 && ntt::IsTransformLength(n)) lengths.push_back(n);
+    }
   }
+  std::sort(lengths.begin(), lengths.end());
+  for (std::size_t n : lengths) b->Arg(static_cast<std::int64_t>(n));
 }
 
 void BM_NttLength(benchmark::State& state) {
@@ -167,9 +172,9 @@ void BM_NttLength(benchmark::State& state) {
        [n](const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out, Limb* scratch) {
          MultiplyWrappedNtt(a, na, b, nb, n, out, scratch);
        });
-  state.counters["ns_per_point"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                  benchmark::Counter::kInvert);
+  state.counters["ns_per_point"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NttLength)->Apply(NttLengths);
 
@@ -191,6 +196,26 @@ BENCHMARK(BM_MultiplyUnbalanced)
     ->Args({3600, 300})
     ->Args({3600, 1000})
     ->Args({3600, 1800});
+
+// Unbalanced shapes by the transform and by the split algorithms, for
+// kNttUnbalancedThreshold: b of nb limbs, a three times as long.
+void UnbalancedShapes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t nb : {120, 150, 180, 200, 220, 240, 260, 300}) b->Args({3 * nb, nb});
+}
+
+void BM_NttUnbalanced(benchmark::State& state) {
+  const auto na = static_cast<std::size_t>(state.range(0));
+  const auto nb = static_cast<std::size_t>(state.range(1));
+  Time(state, na, nb, MultiplyNttItch(na, nb), MultiplyNtt);
+}
+BENCHMARK(BM_NttUnbalanced)->Apply(UnbalancedShapes);
+
+void BM_SplitUnbalanced(benchmark::State& state) {
+  const auto na = static_cast<std::size_t>(state.range(0));
+  const auto nb = static_cast<std::size_t>(state.range(1));
+  Time(state, na, nb, 2 * nb + SplitMultiplyItch(na), MultiplyWithScratch);
+}
+BENCHMARK(BM_SplitUnbalanced)->Apply(UnbalancedShapes);
 
 // Text in, text out at 16,383 digits a side: the routine the targets speak of.
 void BM_TextToText(benchmark::State& state) {
@@ -247,10 +272,11 @@ void SweepSizes(benchmark::internal::Benchmark* b) {
 void LargeCompute(benchmark::State& state, bool square) {
   const std::size_t digits = Digits(state);
   const Natural a = FromDigits(DigitsOf(digits, 1));
-  const Natural b = square ? a : FromDigits(DigitsOf(digits, 2));
-  std::vector<Limb> out(a.size() + b.size());
+  const Natural b = FromDigits(DigitsOf(digits, 2));
+  const Natural& y = square ? a : b;  // the same span: Multiply squares
+  std::vector<Limb> out(a.size() + y.size());
   for (auto _ : state) {
-    Multiply(a.data(), a.size(), b.data(), b.size(), out.data());
+    Multiply(a.data(), a.size(), y.data(), y.size(), out.data());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

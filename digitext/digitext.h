@@ -7,6 +7,8 @@
 //     (Magnitude, IsEven, IsOdd, IsEqual, IsZero, IsGreater, IsLess);
 //   - digitext/arithmetic/arithmetic.h: Add, Subtract, Multiply, Divide,
 //     SmallQuotient, Remainder, ScaleUp, ScaleDown and Power;
+//   - digitext/unbounded/unbounded.h: the same sixteen routines in namespace
+//     digitext::unbounded, on texts of up to 100,000,000 characters;
 //   - digitext/version.h: the version macros.
 #ifndef DIGITEXT_DIGITEXT_H_
 #define DIGITEXT_DIGITEXT_H_
@@ -14,6 +16,7 @@
 #include "digitext/arithmetic/arithmetic.h"
 #include "digitext/digits/digits.h"
 #include "digitext/text/text.h"
+#include "digitext/unbounded/unbounded.h"
 #include "digitext/version.h"
 
 #endif  // DIGITEXT_DIGITEXT_H_

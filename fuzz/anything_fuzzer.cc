@@ -13,7 +13,7 @@
 // Every routine is called on (a, b), and ScaleUp and ScaleDown on (a, n).
 // Which error comes first: an operand over 32,767 characters (kTooLong),
 // then, for the arithmetic routines, a character that is not a digit
-// anywhere in a or b (kNotADigit), then what the steps raise; IsEven,
+// anywhere in a or b (kNotADigit), then what the work runs into; IsEven,
 // IsOdd, IsGreater and IsLess raise kNotADigit only for a character whose
 // value they read, and the other tests and the scaling routines take any
 // characters.
@@ -160,7 +160,7 @@ void CheckTests(std::string_view a, std::string_view b) {
 
 void CheckArithmetic(std::string_view a, std::string_view b) {
   const std::string args = Show(a) + ", " + Show(b);
-  // The checks every arithmetic routine makes before its steps.
+  // The checks every arithmetic routine makes before it works.
   const bool refused = TooLong(a) || TooLong(b) || !AllDigits(a) || !AllDigits(b);
   const Allowed first =
       TooLong(a) || TooLong(b) ? Allowed::Error(Kind::kTooLong) : Allowed::Error(Kind::kNotADigit);

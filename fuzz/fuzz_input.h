@@ -12,7 +12,7 @@
 //              the operand holds n characters (nothing if it already does)
 //   0xC0-0xFF  end of the operand (so is the end of the input)
 //
-// A count or length n: (t & 0x1F) < 31 picks kCounts[t & 0x1F]; 31 takes
+// A count or length n: (t & 0x3F) < 63 picks kCounts[t & 0x3F]; 63 takes
 // the next two bytes, big-endian, modulo 33,001 (0 to 33,000). An operand
 // never grows past kMaxOperandLength characters.
 //
@@ -23,22 +23,95 @@
 #define DIGITEXT_FUZZ_FUZZ_INPUT_H_
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
+
+#include "digitext/limbs/limbs.h"
+#include "digitext/limbs/thresholds.h"
 
 namespace digitext::fuzz {
 
 // One past the longest text any routine takes, and a little more.
 inline constexpr std::size_t kMaxOperandLength = 33000;
 
-// The counts a tag can name in one byte: the sizes where the column
-// algorithms and the limb engine change behaviour, and the length limits.
-inline constexpr std::size_t kCounts[31] = {
+namespace counts {
+
+inline constexpr std::size_t kPicks = 63;  // the counts a tag names in one byte
+
+// Lengths where the column algorithms and the text routines change
+// behaviour: short texts, the machine-integer sizes, the length limits.
+inline constexpr std::size_t kFixed[] = {
     0,     1,     2,     3,     4,     5,     8,     9,     10,    17,    18,
     19,    20,    27,    28,    36,    64,    100,   1000,  4096,  10000, 16383,
     16384, 16385, 32764, 32765, 32766, 32767, 32768, 32769, 33000,
 };
+
+// The engine's switch points, in limbs (digitext/limbs/thresholds.h). Each
+// gives three lengths in digits: the longest text of K - 1 limbs, the
+// shortest of K and the longest of K.
+inline constexpr std::size_t kSwitchLimbs[] = {
+    limbs::kDivPairsThreshold,      // dividend limbs: one limb a step -> two
+    limbs::kDivNewtonMinQuotient,   // quotient limbs: long division -> Newton
+    limbs::kDivNewtonMinDivisor,    // divisor limbs: long division -> Newton
+    limbs::kDivReciprocalBasecase,  // reciprocal: long division -> Newton step
+    limbs::kSquareKaratsubaThreshold, limbs::kSquareNttThreshold, limbs::kNttUnbalancedThreshold,
+    limbs::kKaratsubaThreshold,       limbs::kNttThreshold,
+};
+
+// Where a square's transform first doubles past the shortest one squares
+// take (and its scratch no longer fits the engine's stack buffer): n and
+// n + 1 limbs with 2n points.
+constexpr std::size_t SquareTransformDoubling() {
+  std::size_t points = 1;
+  while (points < 2 * limbs::kSquareNttThreshold - 1) points *= 2;
+  return points / 2;
+}
+
+// kFixed and the lengths around every switch point, sorted, each once, and
+// how many there are; the picks left over repeat the limit.
+struct Table {
+  std::array<std::size_t, kPicks> picks{};
+  std::size_t lengths = 0;
+};
+
+constexpr Table Make() {
+  std::array<std::size_t, std::size(kFixed) + 3 * std::size(kSwitchLimbs) + 2> all{};
+  std::size_t n = 0;
+  for (const std::size_t c : kFixed) all[n++] = c;
+  for (const std::size_t k : kSwitchLimbs) {
+    all[n++] = (k - 1) * limbs::kDigitsPerLimb;
+    all[n++] = (k - 1) * limbs::kDigitsPerLimb + 1;
+    all[n++] = k * limbs::kDigitsPerLimb;
+  }
+  all[n++] = SquareTransformDoubling() * limbs::kDigitsPerLimb;
+  all[n++] = SquareTransformDoubling() * limbs::kDigitsPerLimb + 1;
+  for (std::size_t i = 1; i < n; ++i) {  // insertion sort
+    for (std::size_t j = i; j > 0 && all[j - 1] > all[j]; --j) {
+      const std::size_t t = all[j];
+      all[j] = all[j - 1];
+      all[j - 1] = t;
+    }
+  }
+  Table table;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (table.lengths > 0 && all[i] == all[i - 1]) continue;
+    if (table.lengths < kPicks) table.picks[table.lengths] = all[i];
+    ++table.lengths;
+  }
+  for (std::size_t i = table.lengths; i < kPicks; ++i) table.picks[i] = 32767;
+  return table;
+}
+
+inline constexpr Table kTable = Make();
+static_assert(kTable.lengths <= kPicks, "more lengths than a tag can pick in one byte");
+
+}  // namespace counts
+
+// The counts a tag can name in one byte.
+inline constexpr std::array<std::size_t, counts::kPicks> kCounts = counts::kTable.picks;
 
 enum class Characters { kDigits, kRaw };
 
@@ -87,8 +160,8 @@ class FuzzInput {
   }
 
   std::size_t Count(std::uint8_t tag) {
-    const unsigned pick = tag & 0x1Fu;
-    if (pick < 31) return kCounts[pick];
+    const unsigned pick = tag & 0x3Fu;
+    if (pick < counts::kPicks) return kCounts[pick];
     const auto high = static_cast<std::size_t>(Byte());
     const auto low = static_cast<std::size_t>(Byte());
     return (high << 8 | low) % (kMaxOperandLength + 1);

@@ -1,5 +1,5 @@
-// The checks the reference makes before any step, and the helpers its steps
-// share. Only the kinds of the errors matter to the tests; the messages say
+// The checks the reference makes before it works on its operands, and the
+// helpers its routines share. Only the kinds of the errors matter to the tests; the messages say
 // which check failed.
 #ifndef DIGITEXT_REFERENCE_CHECKS_H_
 #define DIGITEXT_REFERENCE_CHECKS_H_

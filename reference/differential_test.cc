@@ -21,6 +21,7 @@
 
 #include "digitext/arithmetic/arithmetic.h"
 #include "digitext/testing/outcome.h"
+#include "digitext/testing/tables.h"
 #include "digitext/testing/test_support.h"
 #include "reference/reference.h"
 
@@ -28,11 +29,6 @@ namespace digitext {
 namespace {
 
 using namespace digitext::testing;
-
-// An outcome as a failure message shows it.
-std::string Describe(const Outcome& o) {
-  return o.raised ? std::string("TextError ") + KindName(o.kind) : Show(o.text);
-}
 
 using Binary = std::function<Outcome(std::string_view, std::string_view)>;
 
@@ -160,6 +156,35 @@ const Pair& Routine(const char* name) {
   }
   ADD_FAILURE() << "no routine " << name;
   return kPairs.front();
+}
+
+// ---- The oracle itself: the shared tables of exact results ------------------
+
+// The reference against known sums, products and quotients, so that a fault
+// in the oracle cannot hide behind a public routine with the same fault.
+TEST(Differential, ReferenceGivesTheTables) {
+  auto expect = [](const char* name, std::string_view got, std::string_view want,
+                   std::string_view a, std::string_view b) {
+    EXPECT_EQ(got, want) << "reference::" << name << "(" << Show(a) << ", " << Show(b) << ")";
+  };
+  for (const Sum& s : kSums) {
+    expect("Add", reference::Add(s.a, s.b), s.sum, s.a, s.b);
+    expect("Subtract", reference::Subtract(s.sum, s.a), s.b, s.sum, s.a);
+  }
+  for (const Product& p : kProducts) {
+    expect("Multiply", reference::Multiply(p.a, p.b), p.product, p.a, p.b);
+    if (std::string_view(p.b) != "0") {
+      expect("Divide", reference::Divide(p.product, p.b), p.a, p.product, p.b);
+    }
+  }
+  for (const Quotient& q : kQuotients) {
+    expect("Divide", reference::Divide(q.a, q.b), q.q, q.a, q.b);
+    expect("Remainder", reference::Remainder(q.a, q.b), q.r, q.a, q.b);
+    // The reference counts SmallQuotient's subtractions one by one.
+    if (std::string_view(q.q).size() <= 4) {
+      expect("SmallQuotient", reference::SmallQuotient(q.a, q.b), q.q, q.a, q.b);
+    }
+  }
 }
 
 // ---- Linear routines: every length up to the limit --------------------------

@@ -1,4 +1,5 @@
-// The tests and comparisons, step by step through the text services.
+// The tests and comparisons, one character at a time through the text
+// services.
 #include <cstdint>
 
 #include "reference/checks.h"

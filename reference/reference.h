@@ -1,10 +1,12 @@
-// The reference model: every routine of the library written out step by
-// step through the text services, column by column, exactly as the
-// routines are defined, with the library's rules for zeros in front, empty
-// texts and over-long operands written in. It is slow (the column
-// algorithms are quadratic or worse) and exists only for the tests, as the
-// oracle the fast routines are checked against: same text, or a TextError
-// of the same kind.
+// The reference model: every routine of the library worked the slow, plain
+// way, through the text services, one column and one character at a time:
+// each column's digit and carry are read off the decimal text of a small
+// column value, quotient digits are counted by subtraction, and powers are
+// squared with the exponent halved as a text. The library's rules for
+// zeros in front, empty texts and over-long operands are written in. It is
+// slow (the column algorithms are quadratic or worse) and exists only for
+// the tests, as the oracle the fast routines are checked against: same
+// text, or a TextError of the same kind.
 #ifndef DIGITEXT_REFERENCE_REFERENCE_H_
 #define DIGITEXT_REFERENCE_REFERENCE_H_
 

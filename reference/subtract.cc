@@ -12,7 +12,7 @@ namespace digitext::reference {
 namespace columns {
 namespace {
 
-// The column steps on operands as given.
+// The columns on the operands as given, zeros in front included.
 std::string SubtractColumns(std::string_view a, std::string_view b) {
   using namespace text;
   const std::int32_t la = TextLength(a);

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/testing/rows.h"
+#include "digitext/testing/tables.h"
 #include "digitext/testing/test_support.h"
 
 namespace digitext {
@@ -17,45 +19,32 @@ using Kind = TextError::Kind;
 
 using namespace digitext::testing;
 
+// Empty operands, zeros in front and sums of zeros alone; the plain sums
+// are in the shared table of sums below.
 TEST(AddTest, Table) {
-  struct Row {
-    const char* a;
-    const char* b;
-    const char* want;
-  };
-  const Row rows[] = {
-      // Empty operands count as zero; two of them give "0".
-      {"", "", "0"},
-      {"", "5", "5"},
-      {"5", "", "5"},
-      {"0", "", "0"},
-      {"", "000", "0"},
-      // Plain sums, unequal lengths, carries.
-      {"12", "34", "46"},
-      {"123", "45", "168"},
-      {"195", "7", "202"},
-      {"7", "195", "202"},
-      {"99", "1", "100"},
-      {"5", "5", "10"},
-      {"99", "99", "198"},
-      {"999", "1", "1000"},
-      {"1", "99999999999999999999", "100000000000000000000"},
-      {"12345678901234567890", "98765432109876543210", "111111111011111111100"},
-      // Zeros in front of an operand stay in the sum.
-      {"007", "1", "008"},
-      {"0", "07", "07"},
-      {"0099", "1", "0100"},
-      {"0999", "1", "1000"},
-      {"", "0012", "0012"},
-      // A sum of zeros alone becomes "0".
-      {"0", "0", "0"},
-      {"000", "0", "0"},
-      {"00", "000", "0"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "Add(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_EQ(Add(r.a, r.b), r.want);
-    EXPECT_EQ(Add(r.b, r.a), r.want);
+  ExpectRows("Add", Add,
+             {
+                 // Empty operands count as zero; two of them give "0".
+                 {"", "", "0"},
+                 {"", "5", "5"},
+                 {"0", "", "0"},
+                 {"", "000", "0"},
+                 // Zeros in front of an operand stay in the sum.
+                 {"007", "1", "008"},
+                 {"0", "07", "07"},
+                 {"0099", "1", "0100"},
+                 {"0999", "1", "1000"},
+                 {"", "0012", "0012"},
+                 // A sum of zeros alone becomes "0".
+                 {"000", "0", "0"},
+                 {"00", "000", "0"},
+             },
+             Order::kBothWays);
+}
+
+TEST(AddTest, Sums) {
+  for (const Sum& s : kSums) {
+    ExpectRows("Add", Add, {{s.a, s.b, s.sum}}, Order::kBothWays);
   }
 }
 
@@ -114,17 +103,10 @@ TEST(AddTest, OperandOf32767CharactersIsRefused) {
   // would need 32,768 characters: the count is -32,768 in 16 bits.
   const std::string longest(kMax, '1');
   const std::string zeros(kMax, '0');
-  const struct {
-    std::string a;
-    std::string b;
-  } rows[] = {
-      {longest, "1"}, {"1", longest}, {longest, ""}, {longest, longest}, {zeros, ""}, {"", zeros},
-  };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "Add(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_TRUE(Raises([&] { static_cast<void>(Add(r.a, r.b)); }, Kind::kNegativeCount,
-                       {"Add", "BlankText"}));
-  }
+  ExpectRaises(
+      "Add", Add,
+      {{longest, "1"}, {"1", longest}, {longest, ""}, {longest, longest}, {zeros, ""}, {"", zeros}},
+      Kind::kNegativeCount, {"BlankText"});
 }
 
 }  // namespace

@@ -96,7 +96,9 @@ namespace digitext {
 // Power("2", "10") is "1024"; Power("05", "2") is "025";
 // Power("05", "1") is "05"; Power("0", "0") is "1".
 // Errors: an odd exponent of 32,767 characters without zeros in front,
-// kNegativeCount; a square or product over 32,767 characters, kTooLong.
+// kNegativeCount; a square or product over 32,767 characters, kTooLong,
+// which is a result over 32,767 characters: refused from its width, before
+// any multiplying.
 [[nodiscard]] DIGITEXT_EXPORT DigitString Power(std::string_view a, std::string_view e);
 
 }  // namespace digitext

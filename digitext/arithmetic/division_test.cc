@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/testing/rows.h"
+#include "digitext/testing/tables.h"
 #include "digitext/testing/test_support.h"
 
 namespace digitext {
@@ -21,46 +24,35 @@ using namespace digitext::testing;
 // ---------------------------------------------------------------------------
 // Divide
 
+// Zero and empty operands and zeros in front; the plain quotients come from
+// the shared tables below.
 TEST(DivideTest, Table) {
-  struct Row {
-    const char* a;
-    const char* b;
-    const char* want;
-  };
-  const Row rows[] = {
-      {"100", "7", "14"},
-      {"7", "7", "1"},
-      {"123", "123", "1"},
-      {"1000", "10", "100"},
-      {"10", "3", "3"},
-      {"12345", "1", "12345"},
-      {"99", "10", "9"},
-      {"999999", "999", "1001"},
-      {"1000000", "1000", "1000"},
-      {"100000000000000000000", "7", "14285714285714285714"},
-      {"121932631112635269", "987654321", "123456789"},
-      {"121932631112635268", "987654321", "123456788"},
-      // The divisor greater, or zero, or empty: "0".
-      {"7", "100", "0"},
-      {"0", "7", "0"},
-      {"100", "0", "0"},
-      {"100", "000", "0"},
-      {"0", "0", "0"},
-      {"", "7", "0"},
-      {"7", "", "0"},
-      {"", "", "0"},
-      // Zeros in front of either operand.
-      {"0100", "7", "14"},
-      {"100", "07", "14"},
-      {"90", "03", "30"},
-      {"007", "7", "1"},
-      {"7", "007", "1"},
-      {"0006", "0003", "2"},
-      {"05", "7", "0"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "Divide(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_EQ(Divide(r.a, r.b), r.want);
+  ExpectRows("Divide", Divide,
+             {
+                 // The divisor zero or empty: "0".
+                 {"100", "0", "0"},
+                 {"100", "000", "0"},
+                 {"0", "0", "0"},
+                 {"", "7", "0"},
+                 {"7", "", "0"},
+                 {"", "", "0"},
+                 // Zeros in front of either operand.
+                 {"0100", "7", "14"},
+                 {"100", "07", "14"},
+                 {"90", "03", "30"},
+                 {"007", "7", "1"},
+                 {"7", "007", "1"},
+                 {"0006", "0003", "2"},
+                 {"05", "7", "0"},
+             });
+}
+
+// Quotients with their remainders, and products divided by either factor.
+TEST(DivideTest, QuotientsAndProducts) {
+  for (const Quotient& q : kQuotients) ExpectRows("Divide", Divide, {{q.a, q.b, q.q}});
+  for (const Product& p : kProducts) {
+    if (std::string_view(p.a) != "0") ExpectRows("Divide", Divide, {{p.product, p.a, p.b}});
+    if (std::string_view(p.b) != "0") ExpectRows("Divide", Divide, {{p.product, p.b, p.a}});
   }
 }
 
@@ -101,62 +93,35 @@ TEST(DivideTest, QuotientTimesDivisorBracketsTheDividend) {
 }
 
 TEST(DivideTest, LongestDividendByShortDivisors) {
-  struct Row {
-    std::string a;
-    std::string b;
-    std::string want;
-  };
-  const Row rows[] = {
-      {std::string(kMax, '7'), "7", std::string(kMax, '1')},
-      {"1" + std::string(kMax - 1, '0'), "2", "5" + std::string(kMax - 2, '0')},
-      {"1" + std::string(kMax - 1, '0'), "125", "8" + std::string(kMax - 4, '0')},
-      {std::string(kMax - 1, '0') + "8", "002", "4"},
-      // Answers given before any digit is brought down.
-      {std::string(kMax, '9'), "0", "0"},
-      {std::string(kMax, '9'), "", "0"},
-      {"5", std::string(kMax, '9'), "0"},
-      {std::string(kMax - 1, '0') + "8", std::string(kMax - 1, '0') + "2", "4"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "Divide(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_EQ(Divide(r.a, r.b), r.want);
-  }
+  ExpectRows("Divide", Divide,
+             {
+                 {std::string(kMax, '7'), "7", std::string(kMax, '1')},
+                 {"1" + std::string(kMax - 1, '0'), "2", "5" + std::string(kMax - 2, '0')},
+                 {"1" + std::string(kMax - 1, '0'), "125", "8" + std::string(kMax - 4, '0')},
+                 {std::string(kMax - 1, '0') + "8", "002", "4"},
+                 // Answers given before any digit is brought down.
+                 {std::string(kMax, '9'), "0", "0"},
+                 {std::string(kMax, '9'), "", "0"},
+                 {"5", std::string(kMax, '9'), "0"},
+                 {std::string(kMax - 1, '0') + "8", std::string(kMax - 1, '0') + "2", "4"},
+             });
 }
 
 // ---------------------------------------------------------------------------
 // SmallQuotient
 
 TEST(SmallQuotientTest, Table) {
-  struct Row {
-    const char* a;
-    const char* b;
-    const char* want;
-  };
-  const Row rows[] = {
-      {"7", "3", "2"},
-      {"14", "7", "2"},
-      {"3", "7", "0"},
-      {"7", "7", "1"},
-      {"0", "7", "0"},
-      {"100", "7", "14"},
-      {"105", "7", "15"},
-      {"104", "7", "14"},
-      {"9", "10", "0"},
-      {"99", "9", "11"},
-      {"1000", "7", "142"},
-      {"123456", "789", "156"},
-      {"123", "123", "1"},
-      // Zeros in front of either operand.
-      {"06", "3", "2"},
-      {"007", "7", "1"},
-      {"7", "007", "1"},
-      {"100", "07", "14"},
-      {"0030", "06", "5"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "SmallQuotient(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_EQ(SmallQuotient(r.a, r.b), r.want);
-  }
+  ExpectRows("SmallQuotient", SmallQuotient,
+             {
+                 // Zeros in front of either operand.
+                 {"06", "3", "2"},
+                 {"007", "7", "1"},
+                 {"7", "007", "1"},
+                 {"100", "07", "14"},
+                 {"0030", "06", "5"},
+             });
+  for (const Quotient& q : kQuotients)
+    ExpectRows("SmallQuotient", SmallQuotient, {{q.a, q.b, q.q}});
 }
 
 // SmallQuotient and Divide reach the same quotient by different roads.

@@ -67,7 +67,7 @@ TEST(MessagesTest, NameTheRoutineTheArgumentAndTheValue) {
        [] { static_cast<void>(Multiply(std::string(16384, '9'), std::string(16384, '9'))); },
        Kind::kTooLong, "Multiply: the product needs 32,768 characters; the longest text is 32,767"},
       {"power too long", [] { static_cast<void>(Power("2", "200000")); }, Kind::kTooLong,
-       "Power: a square or product would pass 32,767 characters", true},
+       "Power: the result needs at least 60,206 characters; the longest text is 32,767"},
       {"scale count negative", [] { static_cast<void>(ScaleUp("12", -1)); }, Kind::kNegativeCount,
        "ScaleUp: negative count -1"},
       {"scaled text too long", [] { static_cast<void>(ScaleUp("12", 32766)); }, Kind::kTooLong,

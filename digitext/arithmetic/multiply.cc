@@ -4,52 +4,97 @@
 // operands show in it.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "digitext/arithmetic/arithmetic.h"
 #include "digitext/arithmetic/internal/product_text.h"
+#include "digitext/arithmetic/internal/routines.h"
 #include "digitext/arithmetic/internal/values.h"
+#include "digitext/limbs/kernels.h"
 #include "digitext/limbs/limbs.h"
 #include "digitext/limbs/multiply.h"
 #include "digitext/text/internal/diagnostics.h"
+#include "digitext/text/internal/machine.h"
 
 namespace digitext {
 namespace {
 
-// Operands of up to this many limbs are multiplied in buffers on the stack.
-constexpr std::size_t kStackLimbs = 32;
+// Operands of up to this many limbs each are multiplied in a buffer on the
+// stack: both operands and their product, 2 (nx + ny) limbs, 512 bytes.
+constexpr std::size_t kStackOperandLimbs = 32;
+constexpr std::size_t kStackBufferLimbs = 2 * (kStackOperandLimbs + kStackOperandLimbs);
 
-}  // namespace
-
-DigitString Multiply(std::string_view a, std::string_view b) {
-  CheckOperands("Multiply", a, b);
+// Multiply past its shortcut.
+DIGITEXT_NOINLINE std::string MultiplyTexts(const Limits& limits, std::string_view a,
+                                            std::string_view b) {
+  CheckOperands(limits, "Multiply", a, b);
   const std::string_view x = WithoutLeadingZeros(a);
   const std::string_view y = WithoutLeadingZeros(b);
-  if (x.empty() || y.empty() || x == "0" || y == "0") return "0";
+  if (IsZeroValue(x) || IsZeroValue(y)) return "0";
   // A nonzero product is at least la + lb - 1 characters wide: refuse one
   // that cannot fit before working it out.
-  RefuseWideProduct("Multiply", a.size(), b.size());
+  RefuseWideProduct(limits, "Multiply", a.size(), b.size());
+  if (x.size() + y.size() <= kLongestMachineText) {
+    // x y < 10^(dx + dy) <= 10^19.
+    return MachineText(MachineValue(x) * MachineValue(y), a.size() + b.size() - 1);
+  }
+  // So is one whose digits alone, settled by the leading ones, pass the
+  // limit.
+  const std::size_t digits = ProductDigits(x, y);
+  if (digits != 0) ProductWidth(limits, "Multiply", a.size(), b.size(), digits);
 
   const std::size_t nx = limbs::LimbsFor(x.size());
   const std::size_t ny = limbs::LimbsFor(y.size());
-  limbs::Limb stack[4 * kStackLimbs];
-  std::vector<limbs::Limb> heap;
+  limbs::Limb stack[kStackBufferLimbs];
+  std::unique_ptr<limbs::Limb[]> heap;
   limbs::Limb* xs = stack;
-  if (nx > kStackLimbs || ny > kStackLimbs) {
-    heap.resize(2 * (nx + ny));
-    xs = heap.data();
+  if (nx > kStackOperandLimbs || ny > kStackOperandLimbs) {
+    heap.reset(new limbs::Limb[2 * (nx + ny)]);
+    xs = heap.get();
   }
   limbs::Limb* ys = xs + nx;
   limbs::Limb* product = ys + ny;
   limbs::FromDigits(x, xs);
-  limbs::FromDigits(y, ys);
-  limbs::Multiply(xs, nx, ys, ny, product);
+  if (x == y) {
+    // The same value twice: a square, which costs less.
+    limbs::Square(xs, nx, product);
+  } else if (y.size() <= limbs::kDigitsPerLimb || x.size() <= limbs::kDigitsPerLimb) {
+    // By a single limb: one pass.
+    limbs::FromDigits(y, ys);
+    const bool x_short = x.size() <= limbs::kDigitsPerLimb;
+    const limbs::Limb* const longer = x_short ? ys : xs;
+    const std::size_t n = x_short ? ny : nx;
+    product[n] = limbs::MulWord(product, longer, n, x_short ? xs[0] : ys[0]);
+    std::fill(product + n + 1, product + nx + ny, 0);
+  } else {
+    limbs::FromDigits(y, ys);
+    limbs::Multiply(xs, nx, ys, ny, product);
+  }
 
   const std::size_t n = limbs::NormalizedLength(product, nx + ny);
   const std::size_t width =
-      ProductWidth("Multiply", a.size(), b.size(), limbs::DigitCount(product, n));
+      ProductWidth(limits, "Multiply", a.size(), b.size(), limbs::DigitCount(product, n));
   return limbs::ToDigits(product, n, width);
+}
+
+}  // namespace
+
+std::string routines::Multiply(const Limits& limits, std::string_view a, std::string_view b) {
+  std::uint64_t vx = 0;
+  std::uint64_t vy = 0;
+  if (a.size() + b.size() <= kLongestMachineText && ReadMachineValue(a, &vx) &&
+      ReadMachineValue(b, &vy)) {
+    // Below 10^(la + lb) <= 10^19, written la + lb - 1 wide; "0" for zero.
+    if (vx == 0 || vy == 0) return "0";
+    return MachineText(vx * vy, a.size() + b.size() - 1);
+  }
+  return MultiplyTexts(limits, a, b);
+}
+
+DigitString Multiply(std::string_view a, std::string_view b) {
+  return routines::Multiply(kBoundedLimits, a, b);
 }
 
 }  // namespace digitext

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/testing/rows.h"
+#include "digitext/testing/tables.h"
 #include "digitext/testing/test_support.h"
 
 namespace digitext {
@@ -15,43 +17,33 @@ namespace {
 
 using namespace digitext::testing;
 
+// Empty operands, zero products and zeros in front; the plain products are
+// in the shared table of products below.
 TEST(MultiplyTest, Table) {
-  struct Row {
-    const char* a;
-    const char* b;
-    const char* want;
-  };
-  const Row rows[] = {
-      {"12", "102", "1224"},
-      {"99", "99", "9801"},
-      {"9", "9", "81"},
-      {"100", "100", "10000"},
-      {"5", "20", "100"},
-      {"123456789", "987654321", "121932631112635269"},
-      {"99999999999999999999", "99999999999999999999", "9999999999999999999800000000000000000001"},
-      // Zero products.
-      {"7", "0", "0"},
-      {"0", "12", "0"},
-      {"10", "0", "0"},
-      {"000", "00", "0"},
-      {"", "12", "0"},
-      {"", "", "0"},
-      // Zeros in front: a nonzero product is written with at least
-      // la + lb - 1 characters, filled with "0" on the left.
-      {"01", "1", "01"},
-      {"1", "001", "001"},
-      {"05", "5", "25"},
-      {"00", "5", "0"},
-      {"0012", "3", "0036"},
-      {"012", "012", "00144"},
-      {"05", "05", "025"},
-      {"001", "0001", "000001"},
-      {"099", "99", "9801"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "Multiply(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_EQ(Multiply(r.a, r.b), r.want);
-    EXPECT_EQ(Multiply(r.b, r.a), r.want);
+  ExpectRows("Multiply", Multiply,
+             {
+                 // Zero products.
+                 {"000", "00", "0"},
+                 {"", "12", "0"},
+                 {"", "", "0"},
+                 // Zeros in front: a nonzero product is written with at least
+                 // la + lb - 1 characters, filled with "0" on the left.
+                 {"01", "1", "01"},
+                 {"1", "001", "001"},
+                 {"05", "5", "25"},
+                 {"00", "5", "0"},
+                 {"0012", "3", "0036"},
+                 {"012", "012", "00144"},
+                 {"05", "05", "025"},
+                 {"001", "0001", "000001"},
+                 {"099", "99", "9801"},
+             },
+             Order::kBothWays);
+}
+
+TEST(MultiplyTest, Products) {
+  for (const Product& p : kProducts) {
+    ExpectRows("Multiply", Multiply, {{p.a, p.b, p.product}}, Order::kBothWays);
   }
 }
 

@@ -1,370 +1,417 @@
-// Powers by square and multiply, through the limb engine.
+// Powers, through the limb engine.
 //
-// The passes are those of the column routine: in each, an odd exponent first
-// multiplies the running product by the current square and is lowered by
-// one, then the exponent is halved and the square squared; the loop ends
-// when the exponent left is 1, and a last multiplication joins product and
-// square. Each multiplication keeps the width of the text Multiply would
-// write, so zeros in front of the base add up exactly as there, and a
-// square or product whose text would pass 32,767 characters raises kTooLong
-// where Multiply would.
+// Power's rules (arithmetic.h) define the result by square and multiply:
+// the running product and the square are multiplied as Multiply multiplies,
+// each product written max(wx + wy - 1, its digits) wide. Every value those
+// passes form is a power a^k of the base, and its width does not depend on
+// how it was formed: with w the width of a's text (zeros in front included)
+// it is
 //
-// The exponent is read into a machine integer only where that decides the
-// result: a base of value 2 or more overflows every text long before its
-// exponent leaves 64 bits, and a base of value 0 or 1 gives "0" or "1"
-// whatever the exponent unless zeros in front of it grow its texts. An
-// exponent of 32,767 digits is worked as a text through its first passes,
-// where lowering it by one can fail.
+//   W(k) = max(k (w - 1) + 1, digits of a^k).
+//
+// By induction: a^i and a^j of widths W(i) and W(j) give a^(i+j) of width
+// max(W(i) + W(j) - 1, digits of a^(i+j)). If both widths are the first
+// term, their sum less one is the first term of W(i + j); if both are
+// digits, dx + dy - 1 is at most the digits of the product. A mixed case
+// cannot arise above the first term: when a has no zeros in front,
+// digits of a^i are at least i (w - 1) + 1, so the second term is never
+// below the first; when it has, digits of a^j are at most j (w - 1), below
+// the first term. Both terms grow with k, so no value along the way is
+// wider than the result a^e.
+//
+// So the result is a^e written W(e) wide, however it is worked out, and
+// a square or product of the passes passes the text limit exactly when
+// W(e) does. Power therefore refuses a result too wide from the widths
+// alone, before multiplying (the digits of a^e are bounded closely by
+// logarithms, and worked out only in the rare case the bounds straddle the
+// limit), and forms a^e by the fastest route: in a machine integer, a limb
+// factor at a time, or left to right over the exponent's bits, squaring and
+// multiplying by the base. A base's zeros at the end are taken off first
+// and put back, e times as many, at the end of the text.
+//
+// With 16-bit counts one more rule comes from the passes: an odd exponent
+// of 32,767 characters cannot be lowered by one (LongestExponent).
 #include <algorithm>
-#include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "digitext/arithmetic/arithmetic.h"
-#include "digitext/arithmetic/internal/product_text.h"
+#include "digitext/arithmetic/internal/routines.h"
 #include "digitext/arithmetic/internal/values.h"
 #include "digitext/internal/bits.h"
 #include "digitext/limbs/kernels.h"
 #include "digitext/limbs/limbs.h"
 #include "digitext/limbs/multiply.h"
 #include "digitext/text/internal/diagnostics.h"
+#include "digitext/text/internal/machine.h"
 
 namespace digitext {
 namespace {
 
 using limbs::Limb;
 
-// 2^kLeastOverflowingExponent > 10^32767, so a base of value 2 or more to
-// this power or more has a result of more than 32,767 digits.
-constexpr std::uint64_t kLeastOverflowingExponent = 108850;
-
-// A base of value 1 written with w >= 2 characters has squares of
-// 2^k (w - 1) + 1 characters after k passes: past 32,767 within 15 passes,
-// so any exponent of 2^16 or more overflows.
-constexpr std::uint64_t kLeastOverflowingExponentOfOne = std::uint64_t{1} << 16;
-
-// Powers whose running values need at most this many limbs are worked in
-// buffers on the stack (3 KiB).
-constexpr std::size_t kStackBound = 128;
-
-// Powers of a one-limb base without zeros in front are formed a limb factor
-// at a time (ShortPower) while the base's digits times the exponent is at
-// most this; squaring takes over beyond. Limb factors against squaring, one
-// run: "7" ^ "60" 137 ns against 218 ns; "7" ^ "118" 269 against 330;
-// "7" ^ "200" 554 against 504.
+// Powers of a one-limb base whose results have at most this many digits are
+// formed a limb factor at a time (ShortPower); squaring takes over beyond.
+// Limb factors against squaring, one run: "7" ^ "60" 137 ns against 218 ns;
+// "7" ^ "118" 269 against 330; "7" ^ "200" 554 against 504.
 constexpr std::size_t kShortPowerDigits = 135;
 
-// The most limbs a text of 32,767 digits needs.
-constexpr std::size_t kMaxLimbs = limbs::LimbsFor(static_cast<std::size_t>(kMaxTextLength));
-
-[[noreturn]] void ThrowOverflow() {
-  throw TextError(TextError::Kind::kTooLong,
-                  "Power: a square or product would pass 32,767 characters");
+// Saturating arithmetic on sizes, for widths that may pass any text.
+constexpr std::size_t kHugeSize = SIZE_MAX;
+std::size_t SaturatingProduct(std::uint64_t x, std::uint64_t y) {
+  std::uint64_t p = 0;
+  if (bits::MultiplyOverflows(x, y, &p) || p > kHugeSize) return kHugeSize;
+  return static_cast<std::size_t>(p);
+}
+std::size_t SaturatingSum(std::size_t x, std::size_t y) {
+  return x > kHugeSize - y ? kHugeSize : x + y;
 }
 
-// The digits of v > 0: from its bit length, log10(2) being close to
-// 1233 / 4096, which is at most one short; the table settles it.
-std::size_t MachineDigits(std::uint64_t v) {
-  static constexpr auto kPowersOfTen = [] {
-    std::array<std::uint64_t, 20> powers{};
-    std::uint64_t p = 1;
-    for (std::uint64_t& power : powers) {
-      power = p;
-      p *= 10;  // wraps after 10^19, which is never read
-    }
-    return powers;
-  }();
-  const auto bits = std::size_t{bits::BitWidth(v)};
-  const std::size_t t = (bits * 1233) >> 12;
-  return t + (v >= kPowersOfTen[t] ? 1 : 0);
+[[noreturn]] void ThrowResultTooLong(const Limits& limits, std::size_t at_least) {
+  ThrowTooLong(limits,
+               "Power: the result needs at least " + GroupedNumber(at_least) + " characters");
 }
 
-// v written right-aligned in width characters, filled with "0".
-std::string MachineText(std::uint64_t v, std::size_t width) {
-  std::string t(width, '0');
-  for (std::size_t i = width; v != 0; v /= 10) t[--i] = static_cast<char>('0' + v % 10);
-  return t;
+// For results too wide to count in a size: at least 10^power characters.
+[[noreturn]] void ThrowResultTooLong10(const Limits& limits, std::size_t power) {
+  ThrowTooLong(limits,
+               "Power: the result needs at least 10^" + std::to_string(power) + " characters");
 }
 
-// Where the passes stand: about to multiply the product by the square (an
-// odd exponent; then halve), about to square the square, or about to join
-// product and square for the result.
-enum class Step { kMultiply, kSquare, kJoin };
-
-// Works the passes on values (MachineValues or LimbValues) from step with
-// the exponent left. Returns true when the result is the values' product;
-// false when the values could not take a step, leaving step and exponent
-// where the passes stand so that other values can go on from there.
-template <typename Values>
-bool RunPasses(Values& values, std::uint64_t& exponent, Step& step) {
-  for (;;) {
-    switch (step) {
-      case Step::kMultiply:
-        if ((exponent & 1) != 0) {
-          if (!values.MultiplyIntoProduct()) return false;
-          exponent -= 1;
-        }
-        exponent >>= 1;
-        // Only an exponent of value 1 written with zeros in front ("01")
-        // gets here: the product is complete.
-        if (exponent == 0) return true;
-        step = Step::kSquare;
-        break;
-      case Step::kSquare:
-        if (!values.SquareTheSquare()) return false;
-        step = exponent == 1 ? Step::kJoin : Step::kMultiply;
-        break;
-      case Step::kJoin:
-        return values.MultiplyIntoProduct();
-    }
-  }
-}
-
-// A running value in a machine integer and the width of its text.
-struct MachineTerm {
-  std::uint64_t value;
-  std::size_t width;
+// The base as Power works it: a = (zeros in front) m 10^t, with m of value
+// 1 or more and no zeros at either end, and the bounds of log10(m).
+struct Base {
+  std::string_view m;
+  std::size_t t;      // the zeros at the end of the base's value
+  std::size_t width;  // w, the width of a's text
+  double log_lo;      // log10(m) lies in [log_lo, log_hi]
+  double log_hi;
 };
 
-// Product and square while both stay below 2^64.
-class MachineValues {
- public:
-  MachineValues(std::uint64_t base, std::size_t base_width)
-      : product_{1, 1}, square_{base, base_width} {}
+// value: a digit text without zeros in front, of value 1 or more.
+Base MakeBase(std::string_view value, std::size_t width) {
+  const std::size_t last = value.find_last_not_of('0');
+  const std::string_view m = value.substr(0, last + 1);
+  // With p the first k <= 15 digits of m (exact in a double), p 10^(dm - k)
+  // <= m < (p + 1) 10^(dm - k), and m is p 10^(dm - k) when k = dm.
+  // std::log10 is within an ulp or two; the bounds are widened by far more.
+  constexpr std::size_t kLead = 15;
+  const std::size_t k = std::min(m.size(), kLead);
+  const auto p = static_cast<double>(MachineValue(m.substr(0, k)));
+  const auto scale = static_cast<double>(m.size() - k);
+  const double lo = std::log10(p) + scale;
+  const double hi = std::log10(k < m.size() ? p + 1 : p) + scale;
+  constexpr double kSlack = 4e-15;
+  return {m, value.size() - m.size(), width, lo - (lo + 1) * kSlack, hi + (hi + 1) * kSlack};
+}
 
-  bool MultiplyIntoProduct() { return Multiply(product_, square_, &product_); }
-  bool SquareTheSquare() { return Multiply(square_, square_, &square_); }
-
-  std::string ProductText() const { return MachineText(product_.value, product_.width); }
-  const MachineTerm& product() const { return product_; }
-  const MachineTerm& square() const { return square_; }
-
- private:
-  static bool Multiply(const MachineTerm& x, const MachineTerm& y, MachineTerm* out) {
-    std::uint64_t v = 0;
-    if (bits::MultiplyOverflows(x.value, y.value, &v)) return false;
-    *out = {v, ProductWidth("Power", x.width, y.width, MachineDigits(v))};
-    return true;
-  }
-
-  MachineTerm product_;
-  MachineTerm square_;
+// Bounds [lo, hi] of the width W(k) of a^k, k >= 1, and of the digits of
+// m^k, saturating at kHugeSize.
+struct Bounds {
+  std::size_t width_lo;
+  std::size_t width_hi;
+  std::size_t m_digits_hi;
 };
 
-// Product and square on limbs, in three buffers that take turns: each holds
-// the product of the two others, so nothing is allocated inside the loop.
-class LimbValues {
- public:
-  // The buffers LimbValues need when no running value has more than bound
-  // limbs.
-  static constexpr std::size_t StorageFor(std::size_t bound) { return 3 * 2 * bound; }
+std::size_t DigitsFromLog(double log) {
+  // floor(log) + 1 digits for a value of logarithm log >= 0; half the
+  // largest size keeps the conversion exact and in range for sizes of 32
+  // bits and 64.
+  constexpr std::size_t kHalfHugeSize = kHugeSize / 2;
+  constexpr auto kHuge = static_cast<double>(kHalfHugeSize);
+  if (!(log < kHuge)) return kHugeSize;
+  return static_cast<std::size_t>(std::floor(log)) + 1;
+}
 
-  // storage: StorageFor(bound) limbs, bound the most limbs any running value
-  // can need. Starts from the product "1" and the base.
-  LimbValues(std::string_view base_value, std::size_t base_width, std::size_t bound,
-             Limb* storage) {
-    Place(storage, bound);
-    product_.p[0] = 1;
-    product_ = {product_.p, 1, 1};
-    square_ = {square_.p, limbs::FromDigits(base_value, square_.p), base_width};
-  }
+Bounds WidthBounds(const Base& base, std::uint64_t k) {
+  const auto kd = static_cast<double>(k);
+  const std::size_t m_lo = DigitsFromLog(std::max(0.0, kd * base.log_lo));
+  const std::size_t m_hi = DigitsFromLog(kd * base.log_hi);
+  const std::size_t zeros = SaturatingProduct(base.t, k);
+  const std::size_t nominal = SaturatingSum(SaturatingProduct(k, base.width - 1), 1);
+  return {std::max(nominal, SaturatingSum(m_lo, zeros)),
+          std::max(nominal, SaturatingSum(m_hi, zeros)), m_hi};
+}
 
-  // Goes on from where machine integers stopped.
-  LimbValues(const MachineValues& from, std::size_t bound, Limb* storage) {
-    Place(storage, bound);
-    product_ = FromMachine(from.product(), product_.p);
-    square_ = FromMachine(from.square(), square_.p);
-  }
+// ---------------------------------------------------------------------------
+// m^e, m >= 2 without zeros at either end, e >= 2
 
-  bool MultiplyIntoProduct() {
-    if (product_.n == 1 && product_.p[0] == 1 && product_.width == 1) {
-      // "1" times the square is the square, as wide as its text.
-      std::copy(square_.p, square_.p + square_.n, product_.p);
-      product_.n = square_.n;
-      product_.width = square_.width;
-      return true;
-    }
-    RefuseWideProduct("Power", product_.width, square_.width);
-    limbs::Multiply(product_.p, product_.n, square_.p, square_.n, spare_);
-    Span next = Finish(product_.n + square_.n, product_.width, square_.width);
-    spare_ = product_.p;
-    product_ = next;
-    return true;
-  }
-
-  bool SquareTheSquare() {
-    RefuseWideProduct("Power", square_.width, square_.width);
-    limbs::Square(square_.p, square_.n, spare_);
-    Span next = Finish(2 * square_.n, square_.width, square_.width);
-    spare_ = square_.p;
-    square_ = next;
-    return true;
-  }
-
-  std::string ProductText() const {
-    return limbs::ToDigits(product_.p, product_.n, product_.width);
-  }
-
- private:
-  struct Span {
-    Limb* p;
-    std::size_t n;
-    std::size_t width;
-  };
-
-  void Place(Limb* storage, std::size_t bound) {
-    product_.p = storage;
-    square_.p = storage + 2 * bound;
-    spare_ = storage + 4 * bound;
-  }
-
-  static Span FromMachine(const MachineTerm& t, Limb* p) {
-    std::size_t n = 0;
-    for (std::uint64_t v = t.value; v != 0; v /= limbs::kBase)
-      p[n++] = static_cast<Limb>(v % limbs::kBase);
-    return {p, n, t.width};
-  }
-
-  // The product of two nonzero values in the spare buffer, as a span.
-  Span Finish(std::size_t n, std::size_t wa, std::size_t wb) {
-    n = limbs::NormalizedLength(spare_, n);
-    return {spare_, n, ProductWidth("Power", wa, wb, limbs::DigitCount(spare_, n))};
-  }
-
-  Span product_{};
-  Span square_{};
-  Limb* spare_ = nullptr;
-};
-
-// b^e for a base 2 <= b < 10^8 without zeros in front and a result of at
-// most kShortPowerDigits digits. Without zeros in front every text of the
-// passes is its value's canonical text, so the result is b^e however it is
-// formed: here by multiplying in the largest power of b that fits a limb,
-// one pass over a few limbs each time, which for short results beats the
-// squarings' calls.
-std::string ShortPower(Limb b, std::uint64_t e) {
-  Limb chunk = b;  // b^k, the largest power of b below one limb's base
+// m^e for a result of at most kShortPowerDigits digits and m < 10^9 (one
+// limb): the largest power of m that fits a limb multiplied in, one pass
+// over a few limbs each time, which for short results beats squaring's
+// calls. out: room for LimbsFor(kShortPowerDigits) + 1 limbs. Returns the
+// length.
+std::size_t ShortPower(Limb m, std::uint64_t e, Limb* out) {
+  Limb chunk = m;  // m^k, the largest power of m below one limb's base
   std::uint64_t k = 1;
-  while (static_cast<limbs::DoubleLimb>(chunk) * b < limbs::kBase) {
-    chunk *= b;
+  while (static_cast<limbs::DoubleLimb>(chunk) * m < limbs::kBase) {
+    chunk *= m;
     ++k;
   }
-  Limb out[limbs::LimbsFor(kShortPowerDigits) + 1];
   out[0] = 1;
   std::size_t n = 1;
-  auto times = [&out, &n](Limb w) {
+  auto times = [out, &n](Limb w) {
     const Limb carry = limbs::MulWord(out, out, n, w);
     if (carry != 0) out[n++] = carry;
   };
   for (; e >= k; e -= k) times(chunk);
   if (e > 0) {
     Limb rest = 1;
-    for (; e > 0; --e) rest *= b;
+    for (; e > 0; --e) rest *= m;
     times(rest);
   }
-  return limbs::ToCanonicalDigits(out, n);
+  return n;
 }
 
-// exponent halved, for a digit text without zeros in front.
-std::string Halve(std::string_view exponent) {
-  std::string half(exponent.size(), '0');
-  int rest = 0;
-  for (std::size_t i = 0; i < exponent.size(); ++i) {
-    const int v = rest * 10 + (exponent[i] - '0');
-    half[i] = static_cast<char>('0' + v / 2);
-    rest = v % 2;
+// m^e left to right over the bits of e: square, and multiply by m where the
+// bit is set. A one-limb m takes the bits w at a time instead, w the most
+// for which m^(2^w - 1) still fits a limb: w squarings, then one pass
+// multiplying by m^(those bits), which saves passes over the longest
+// values (7^35,499: 4 passes where bit by bit takes 8). x and spare: room
+// for bound limbs each, bound at least the limbs of m^e plus one (a
+// square's or product's top limb may be zero). Returns the buffer that
+// holds m^e and its length.
+std::pair<Limb*, std::size_t> PowerLimbs(const Limb* m, std::size_t nm, std::uint64_t e, Limb* x,
+                                         Limb* spare) {
+  unsigned w = 1;
+  Limb powers[64] = {1};  // m^j for j < 2^w, one-limb m
+  if (nm == 1) {
+    auto fits = [m](unsigned bits) {
+      limbs::DoubleLimb p = 1;
+      for (std::uint64_t j = 1; j < (std::uint64_t{1} << bits); ++j) {
+        p *= m[0];
+        if (p >= limbs::kBase) return false;
+      }
+      return true;
+    };
+    while (w < 6 && fits(w + 1)) ++w;
+    for (std::size_t j = 1; j < (std::size_t{1} << w); ++j) powers[j] = powers[j - 1] * m[0];
   }
-  return std::string(WithoutLeadingZeros(half));
-}
-
-// The passes for an exponent of 32,767 digits. While the exponent left
-// still has 32,767 digits, an odd one cannot be lowered by one: that
-// subtraction's buffer would be 32,768 wide. Halving takes at most four
-// passes below 32,767 digits (2^4 > 10), and each pass before then squares,
-// which may already fail. Past them the exponent is far too large for any
-// base but "0" and "1" to stay within the text limit.
-std::string LongestExponent(std::string_view a, std::string_view base, std::string_view exponent) {
-  const bool zero_base = base.empty() || base == "0";  // no product of a zero fails
-  std::unique_ptr<Limb[]> storage;
-  std::unique_ptr<LimbValues> passes;
-  if (!zero_base) {
-    storage.reset(new Limb[LimbValues::StorageFor(kMaxLimbs + 1)]);
-    passes = std::make_unique<LimbValues>(base, a.size(), kMaxLimbs + 1, storage.get());
+  // The bits above the lowest whole windows start the value.
+  const unsigned width = bits::BitWidth(e);
+  unsigned shift = nm == 1 ? (width - 1) / w * w : width - 1;
+  std::size_t n = nm;
+  if (nm == 1) {
+    x[0] = powers[e >> shift];
+    n = 1;
+  } else {
+    std::copy(m, m + nm, x);
   }
-  std::string left(exponent);
-  while (left.size() == static_cast<std::size_t>(kMaxTextLength)) {
-    if (((left.back() - '0') & 1) != 0) {
-      if (passes) passes->MultiplyIntoProduct();
-      throw TextError(TextError::Kind::kNegativeCount,
-                      "Power: an odd exponent of 32,767 characters cannot be lowered by one; "
-                      "the subtraction would need a 32,768-character buffer");
+  while (shift > 0) {
+    const unsigned step = nm == 1 ? w : 1;
+    shift -= step;
+    for (unsigned k = 0; k < step; ++k) {
+      limbs::Square(x, n, spare);
+      n = limbs::NormalizedLength(spare, 2 * n);
+      std::swap(x, spare);
     }
-    left = Halve(left);
-    if (passes) passes->SquareTheSquare();
+    const std::uint64_t bits = (e >> shift) & ((std::uint64_t{1} << step) - 1);
+    if (bits == 0) continue;
+    if (nm == 1) {
+      const Limb carry = limbs::MulWord(x, x, n, powers[bits]);
+      if (carry != 0) x[n++] = carry;
+    } else {
+      limbs::Multiply(x, n, m, nm, spare);
+      n = limbs::NormalizedLength(spare, n + nm);
+      std::swap(x, spare);
+    }
+  }
+  return {x, n};
+}
+
+// m^e in limbs, with its digits. m >= 2, e >= 2; m_digits_hi bounds the
+// digits of m^e from above.
+class PowerValue {
+ public:
+  PowerValue(std::string_view m, std::uint64_t e, std::size_t m_digits_hi) {
+    if (m.size() < limbs::kDigitsPerLimb && m_digits_hi <= kShortPowerDigits) {
+      p_ = short_;
+      n_ = ShortPower(static_cast<Limb>(MachineValue(m)), e, short_);
+    } else {
+      const std::size_t nm = limbs::LimbsFor(m.size());
+      const std::size_t bound = limbs::LimbsFor(m_digits_hi) + 2;
+      // Every buffer the passes need, before the first multiplication.
+      storage_.reset(new Limb[nm + 2 * bound]);
+      Limb* base = storage_.get();
+      limbs::FromDigits(m, base);
+      const auto [p, n] = PowerLimbs(base, nm, e, base + nm, base + nm + bound);
+      p_ = p;
+      n_ = n;
+    }
+  }
+  PowerValue(const PowerValue&) = delete;
+  PowerValue& operator=(const PowerValue&) = delete;
+
+  std::size_t Digits() const { return limbs::DigitCount(p_, n_); }
+
+  // The digits right-aligned in width characters, then zeros more "0".
+  std::string Text(std::size_t width, std::size_t zeros) const {
+    std::string t = limbs::ToDigits(p_, n_, width);
+    if (zeros > 0) {
+      t.reserve(width + zeros);
+      t.append(zeros, '0');
+    }
+    return t;
+  }
+
+ private:
+  Limb short_[limbs::LimbsFor(kShortPowerDigits) + 1];
+  std::unique_ptr<Limb[]> storage_;
+  const Limb* p_ = nullptr;
+  std::size_t n_ = 0;
+};
+
+// The exact width W(k) of a^k, for a base whose bounds leave it open.
+std::size_t ExactWidth(const Base& base, std::uint64_t k) {
+  const Bounds bounds = WidthBounds(base, k);
+  const std::size_t nominal = SaturatingSum(SaturatingProduct(k, base.width - 1), 1);
+  const std::size_t m_digits =
+      base.m == "1" ? 1 : PowerValue(base.m, k, bounds.m_digits_hi).Digits();
+  return std::max(nominal, SaturatingSum(m_digits, SaturatingProduct(base.t, k)));
+}
+
+// Throws kTooLong, before any multiplying, when W(k) passes the limit.
+void RefuseWidePower(const Limits& limits, const Base& base, std::uint64_t k) {
+  const Bounds bounds = WidthBounds(base, k);
+  if (bounds.width_lo > limits.longest) {
+    // A bound that saturated is at least half the largest size.
+    ThrowResultTooLong(limits, bounds.width_lo == kHugeSize ? kHugeSize / 2 : bounds.width_lo);
+  }
+  if (bounds.width_hi > limits.longest) {
+    const std::size_t width = ExactWidth(base, k);
+    if (width > limits.longest) ThrowResultTooLong(limits, width);
+  }
+}
+
+// a^e for a base of value 1 or more, a nonzero exponent of at most 19
+// digits other than "1" (so at least 2) whose result fits the limit.
+std::string PowerOfValues(const Limits& limits, const Base& base, std::uint64_t e) {
+  RefuseWidePower(limits, base, e);
+  const Bounds bounds = WidthBounds(base, e);
+  // Both fit a size: the width they are below does.
+  const auto zeros = static_cast<std::size_t>(base.t * e);
+  const auto nominal = static_cast<std::size_t>(e * (base.width - 1) + 1);
+  if (base.m == "1") {
+    // 10^(t e): a "1" and its zeros, in a text of zeros.
+    std::string text(std::max(nominal, zeros + 1), '0');
+    text[text.size() - zeros - 1] = '1';
+    return text;
+  }
+  if (bounds.m_digits_hi <= kLongestMachineText) {
+    std::uint64_t v = 1;
+    const std::uint64_t m = MachineValue(base.m);
+    for (std::uint64_t k = 0; k < e; ++k) v *= m;  // m^e < 10^19: at most 63 factors
+    const std::size_t width = std::max(nominal, DigitCount(v) + zeros);
+    std::string text = MachineText(v, width - zeros);
+    text.append(zeros, '0');
+    return text;
+  }
+  const PowerValue value(base.m, e, bounds.m_digits_hi);
+  const std::size_t width = std::max(nominal, value.Digits() + zeros);
+  if (width > limits.longest) ThrowResultTooLong(limits, width);
+  return value.Text(width - zeros, zeros);
+}
+
+// An exponent of as many characters as a text may hold, with 16-bit
+// counts: no zeros in front. The passes must lower an odd exponent by one,
+// a subtraction whose buffer would be one column too wide, so every pass
+// while the exponent left still has all its characters matters. Let x_k be
+// the exponent halved k times (x_0 = e). x_k keeps every character while
+// e >= 2^k 10^(L - 1), that is while e's first two digits reach 10 2^k:
+// for k up to 3. A pass with such an x_k first fails, when x_k is odd (bit
+// k of e, which e's last five digits settle, 2^5 dividing 10^5); otherwise
+// it halves it and squares the square to a^(2^(k+1)), which may pass the
+// limit. Past those passes the exponent is far too large for any base but
+// "1" and those of value 0 to stay within the limit.
+std::string LongestExponent(const Limits& limits, std::string_view a, std::string_view base,
+                            std::string_view exponent) {
+  const bool zero_base = IsZeroValue(base);
+  const Base b = zero_base ? Base{} : MakeBase(base, a.size());
+  const auto top = static_cast<unsigned>((exponent[0] - '0') * 10 + (exponent[1] - '0'));
+  const std::uint64_t low = MachineValue(exponent.substr(exponent.size() - 5));
+  for (unsigned k = 0; top >= (10u << k); ++k) {
+    if (((low >> k) & 1) != 0) {
+      // The running product is still "1" (no earlier pass was odd), so
+      // multiplying the square into it cannot fail first.
+      ThrowBufferOverflow(limits, "Power",
+                          "an odd exponent of " + GroupedNumber(limits.longest) +
+                              " characters cannot be lowered by one",
+                          "the subtraction");
+    }
+    if (!zero_base) RefuseWidePower(limits, b, std::uint64_t{2} << k);
   }
   if (zero_base) return "0";
   if (a == "1") return "1";
-  ThrowOverflow();
+  // e >= 10^(L - 1): a base of value 2 or more needs at least e log10(2)
+  // digits, one of value 1 written wider at least e + 1 characters.
+  ThrowResultTooLong10(limits, exponent.size() - 2);
+}
+
+// *v = x^k for x >= 2 when it fits 64 bits (within 64 factors); false when
+// it does not.
+bool MachinePower(std::uint64_t x, std::uint64_t k, std::uint64_t* v) {
+  *v = 1;
+  for (std::uint64_t i = 0; i < k; ++i) {
+    if (bits::MultiplyOverflows(*v, x, v)) return false;
+  }
+  return true;
+}
+
+// Power past its shortcut.
+DIGITEXT_NOINLINE std::string PowerTexts(const Limits& limits, std::string_view a,
+                                         std::string_view e) {
+  CheckOperands(limits, "Power", a, e, "base", "exponent");
+  const std::string_view exponent = WithoutLeadingZeros(e);
+  if (IsZeroValue(exponent)) return "1";
+  if (e == "1") return std::string(a);
+
+  const std::string_view base = WithoutLeadingZeros(a);
+  if (BufferOverflows(limits, exponent.size())) return LongestExponent(limits, a, base, exponent);
+  if (IsZeroValue(base)) return "0";  // every product of a zero is "0"
+  // An exponent of value 1 written with zeros in front: the first pass
+  // multiplies the base into the product "1", which gives a's text, and
+  // leaves nothing of the exponent.
+  if (exponent == "1") return std::string(a);
+  if (a == "1") return "1";  // "1" squares to itself
+
+  if (exponent.size() > kLongestMachineText) {
+    // e >= 10^(le - 1): a base of value 2 or more needs at least e log10(2)
+    // > 10^(le - 2) digits, one of value 1 written wider more than e
+    // characters.
+    ThrowResultTooLong10(limits, exponent.size() - 2);
+  }
+  return PowerOfValues(limits, MakeBase(base, a.size()), MachineValue(exponent));
 }
 
 }  // namespace
 
+std::string routines::Power(const Limits& limits, std::string_view a, std::string_view e) {
+  std::uint64_t x = 0;
+  std::uint64_t k = 0;
+  if (a.size() <= kLongestMachineText && e.size() <= kLongestMachineText &&
+      ReadMachineValue(a, &x) && ReadMachineValue(e, &k)) {
+    // PowerTexts' rules, for a base and an exponent of a few digits whose
+    // power fits 64 bits.
+    if (k == 0) return "1";
+    if (e == "1") return std::string(a);
+    if (x == 0) return "0";
+    if (k == 1) return std::string(a);
+    if (x == 1 && a.size() == 1) return "1";
+    std::uint64_t v = 0;
+    // k is below 64 here.
+    if (x >= 2 && MachinePower(x, k, &v)) {
+      return MachineText(v, static_cast<std::size_t>(k) * (a.size() - 1) + 1);
+    }
+  }
+  return PowerTexts(limits, a, e);
+}
+
 DigitString Power(std::string_view a, std::string_view e) {
-  CheckOperands("Power", a, e, "base", "exponent");
-  if (IsZero(e)) return "1";
-  if (e == "1") return std::string(a);
-
-  const std::string_view exponent = WithoutLeadingZeros(e);
-  const std::string_view base = WithoutLeadingZeros(a);
-  const bool zero_base = base.empty() || base == "0";
-  if (exponent.size() == static_cast<std::size_t>(kMaxTextLength)) {
-    return LongestExponent(a, base, exponent);
-  }
-  if (zero_base) return "0";  // every product of a zero is "0"
-
-  const bool huge = exponent.size() > kMachineDigits;
-  const std::uint64_t value = huge ? 0 : MachineValue(exponent);
-  if (base == "1") {
-    if (a.size() == 1) return "1";  // "1" squares to itself
-    if (huge || value >= kLeastOverflowingExponentOfOne) ThrowOverflow();
-  } else if (huge || value >= kLeastOverflowingExponent) {
-    ThrowOverflow();
-  }
-
-  if (a.size() == base.size() && base.size() < limbs::kDigitsPerLimb &&
-      value * base.size() <= kShortPowerDigits) {
-    return ShortPower(static_cast<Limb>(MachineValue(base)), value);
-  }
-
-  // Every running value is at most base^value, and never more than a text
-  // of the longest length holds: a product past that raises first.
-  const std::size_t base_limbs = limbs::LimbsFor(base.size());
-  const std::size_t bound =
-      static_cast<std::size_t>(std::min<std::uint64_t>(value * base_limbs + 1, kMaxLimbs + 1));
-  Limb stack[LimbValues::StorageFor(kStackBound)];
-  std::unique_ptr<Limb[]> heap;
-  Limb* storage = stack;
-  if (bound > kStackBound) {
-    heap.reset(new Limb[LimbValues::StorageFor(bound)]);
-    storage = heap.get();
-  }
-
-  // The passes start in machine integers and go on in limbs from the first
-  // step whose value would pass 2^64.
-  std::uint64_t left = value;
-  Step step = Step::kMultiply;
-  if (base.size() <= kMachineDigits) {
-    MachineValues machine(MachineValue(base), a.size());
-    if (RunPasses(machine, left, step)) return machine.ProductText();
-    LimbValues values(machine, bound, storage);
-    RunPasses(values, left, step);
-    return values.ProductText();
-  }
-  LimbValues values(base, a.size(), bound, storage);
-  RunPasses(values, left, step);
-  return values.ProductText();
+  return routines::Power(kBoundedLimits, a, e);
 }
 
 }  // namespace digitext

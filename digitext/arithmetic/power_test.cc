@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/testing/rows.h"
 #include "digitext/testing/test_support.h"
 
 namespace digitext {
@@ -16,49 +16,42 @@ using Kind = TextError::Kind;
 using namespace digitext::testing;
 
 TEST(PowerTest, Table) {
-  struct Row {
-    const char* a;
-    const char* e;
-    const char* want;
-  };
-  const Row rows[] = {
-      {"2", "10", "1024"},
-      {"3", "10", "59049"},
-      {"12", "12", "8916100448256"},
-      {"99", "5", "9509900499"},
-      {"10", "3", "1000"},
-      {"2", "64", "18446744073709551616"},
-      {"7", "2", "49"},
-      {"7", "3", "343"},
-      // Zero exponents give "1", whatever the base.
-      {"0", "0", "1"},
-      {"5", "00", "1"},
-      {"5", "", "1"},
-      {"", "", "1"},
-      // The exponent "1" gives the base back unchanged.
-      {"7", "1", "7"},
-      {"05", "1", "05"},
-      {"", "1", ""},
-      // Bases zero and one.
-      {"0", "1", "0"},
-      {"0", "5", "0"},
-      {"1", "100", "1"},
-      {"", "2", "0"},
-      {"000", "3", "0"},
-      // Exponents with zeros in front and a value of 2 or more.
-      {"2", "02", "4"},
-      {"2", "03", "8"},
-      {"2", "010", "1024"},
-      {"3", "0007", "2187"},
-      // Zeros in front of the base add up over the multiplications.
-      {"05", "2", "025"},
-      {"05", "3", "0125"},
-      {"007", "2", "00049"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "Power(" << Show(r.a) << ", " << Show(r.e) << ")");
-    EXPECT_EQ(Power(r.a, r.e), r.want);
-  }
+  ExpectRows("Power", Power,
+             {
+                 {"2", "10", "1024"},
+                 {"3", "10", "59049"},
+                 {"12", "12", "8916100448256"},
+                 {"99", "5", "9509900499"},
+                 {"10", "3", "1000"},
+                 {"2", "64", "18446744073709551616"},
+                 {"7", "2", "49"},
+                 {"7", "3", "343"},
+                 // Zero exponents give "1", whatever the base.
+                 {"0", "0", "1"},
+                 {"5", "00", "1"},
+                 {"5", "", "1"},
+                 {"", "", "1"},
+                 // The exponent "1" gives the base back unchanged.
+                 {"7", "1", "7"},
+                 {"05", "1", "05"},
+                 {"", "1", ""},
+                 // Bases zero and one.
+                 {"0", "1", "0"},
+                 {"0", "5", "0"},
+                 {"1", "100", "1"},
+                 {"", "2", "0"},
+                 {"000", "3", "0"},
+                 // Exponents with zeros in front and a value of 2 or more.
+                 {"2", "02", "4"},
+                 {"2", "03", "8"},
+                 {"2", "010", "1024"},
+                 {"3", "0007", "2187"},
+                 // Zeros in front of the base add up over the
+                 // multiplications.
+                 {"05", "2", "025"},
+                 {"05", "3", "0125"},
+                 {"007", "2", "00049"},
+             });
 }
 
 // Square and multiply against repeated multiplication, zeros in front of
@@ -79,34 +72,23 @@ TEST(PowerTest, AgreesWithRepeatedMultiplication) {
 }
 
 TEST(PowerTest, ExponentsBeyondMachineIntegers) {
-  struct Row {
-    std::string a;
-    std::string e;
-    std::string want;
-  };
-  const Row rows[] = {
-      {"1", "18446744073709551617", "1"},
-      {"1", "1" + std::string(40, '0'), "1"},
-      {"0", std::string(40, '9'), "0"},
-      {"1", std::string(40, '9'), "1"},
-      {"10", std::string(40, '0') + "25", "1" + std::string(25, '0')},
-      {"2", std::string(60, '0') + "100", "1267650600228229401496703205376"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "Power(" << Show(r.a) << ", " << Show(r.e) << ")");
-    EXPECT_EQ(Power(r.a, r.e), r.want);
-  }
+  ExpectRows("Power", Power,
+             {
+                 {"1", "18446744073709551617", "1"},
+                 {"1", "1" + std::string(40, '0'), "1"},
+                 {"0", std::string(40, '9'), "0"},
+                 {"1", std::string(40, '9'), "1"},
+                 {"10", std::string(40, '0') + "25", "1" + std::string(25, '0')},
+                 {"2", std::string(60, '0') + "100", "1267650600228229401496703205376"},
+             });
 }
 
 TEST(PowerTest, OddExponentOf32767DigitsIsRefused) {
   // The first pass takes one away from the exponent, which needs a buffer
   // of 32,768 characters.
   const std::string odd = std::string(kMax - 1, '1') + "3";
-  for (const char* a : {"2", "1", "0"}) {
-    SCOPED_TRACE(::testing::Message() << "base " << Show(a));
-    EXPECT_TRUE(Raises([&] { static_cast<void>(Power(a, odd)); }, Kind::kNegativeCount,
-                       {"Power", "Subtract", "BlankText"}));
-  }
+  ExpectRaises("Power", Power, {{"2", odd}, {"1", odd}, {"0", odd}}, Kind::kNegativeCount,
+               {"Subtract", "BlankText"});
 }
 
 }  // namespace

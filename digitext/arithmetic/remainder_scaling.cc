@@ -1,72 +1,104 @@
 // The remainder of an integer division, and scaling by powers of ten on the
 // text alone.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/arithmetic/internal/routines.h"
 #include "digitext/arithmetic/internal/values.h"
 #include "digitext/limbs/divide.h"
 #include "digitext/limbs/limbs.h"
 #include "digitext/text/internal/diagnostics.h"
+#include "digitext/text/internal/machine.h"
 #include "digitext/text/internal/scan.h"
 
 namespace digitext {
+namespace {
 
-DigitString Remainder(std::string_view a, std::string_view b) {
-  CheckOperands("Remainder", a, b, "dividend", "divisor");
+[[noreturn]] void ThrowNegativeCount(const char* routine, std::int16_t n) {
+  throw TextError(TextError::Kind::kNegativeCount,
+                  std::string(routine) + ": negative count " + std::to_string(n));
+}
+
+// Remainder past its shortcut.
+DIGITEXT_NOINLINE std::string RemainderTexts(const Limits& limits, std::string_view a,
+                                             std::string_view b) {
+  CheckOperands(limits, "Remainder", a, b, "dividend", "divisor");
   const std::string_view x = WithoutLeadingZeros(a);
   const std::string_view y = WithoutLeadingZeros(b);
   // The remainder is the dividend less the product of quotient and divisor;
-  // that subtraction from a dividend of 32,767 characters needs a
-  // 32,768-character buffer, whatever the divisor.
-  if (x.size() == static_cast<std::size_t>(kMaxTextLength)) {
-    throw TextError(TextError::Kind::kNegativeCount,
-                    "Remainder: the dividend is 32,767 characters without zeros in front; "
-                    "taking the product away would need a 32,768-character buffer");
+  // with 16-bit counts that subtraction from a dividend of 32,767
+  // characters needs a buffer one column wider, whatever the divisor.
+  if (BufferOverflows(limits, x.size())) {
+    ThrowBufferOverflow(
+        limits, "Remainder",
+        "the dividend is " + GroupedNumber(limits.longest) + " characters without zeros in front",
+        "taking the product away");
   }
   // By a zero divisor, or one greater than the dividend, the remainder is
   // the dividend ("0" for an empty one).
-  if (CompareValues(y, x) > 0 || IsZero(y)) return x.empty() ? "0" : std::string(x);
-  if (x.size() <= kMachineDigits) {
+  if (IsZeroValue(y) || CompareValues(y, x) > 0) return x.empty() ? "0" : std::string(x);
+  if (x.size() <= kLongestMachineText) {
     // y is not zero (above), and no longer than x.
-    return DecimalOf(MachineValue(x) % MachineValue(y));  // NOLINT(clang-analyzer-core.DivideZero)
+    return MachineText(MachineValue(x) %
+                       MachineValue(y));  // NOLINT(clang-analyzer-core.DivideZero)
   }
   limbs::Natural r;
   limbs::DivRem(limbs::FromDigits(x), limbs::FromDigits(y), nullptr, &r);
   return limbs::ToCanonicalDigits(r);
 }
 
-DigitString ScaleUp(std::string_view a, std::int16_t n) {
-  CheckLength("ScaleUp", "operand a", a);
-  if (IsZero(a)) return "0";
-  if (n < 0) {
-    throw TextError(TextError::Kind::kNegativeCount,
-                    "ScaleUp: negative count " + std::to_string(n));
+}  // namespace
+
+std::string routines::Remainder(const Limits& limits, std::string_view a, std::string_view b) {
+  std::uint64_t vx = 0;
+  std::uint64_t vy = 0;
+  if (a.size() <= kLongestMachineText && b.size() <= kLongestMachineText &&
+      ReadMachineValue(a, &vx) && ReadMachineValue(b, &vy)) {
+    // By a zero divisor the dividend's value, "0" for an empty one.
+    return MachineText(vy == 0 ? vx : vx % vy);
   }
-  const std::size_t zeros = static_cast<std::size_t>(n);
-  if (a.size() + zeros > static_cast<std::size_t>(kMaxTextLength)) {
-    throw TextError(TextError::Kind::kTooLong, "ScaleUp: " + GroupedNumber(a.size()) +
-                                                   " characters and " + GroupedNumber(zeros) +
-                                                   " zeros would make " +
-                                                   GroupedNumber(a.size() + zeros) +
-                                                   " characters; the longest text is 32,767");
+  return RemainderTexts(limits, a, b);
+}
+
+std::string routines::ScaleUp(const Limits& limits, std::string_view a, std::size_t n) {
+  CheckLength(limits, "ScaleUp", "operand a", a);
+  if (scan::FirstNotEqual(a.data(), a.size(), '0') == a.size()) return "0";
+  if (n > limits.longest - a.size()) {
+    const std::string total = n > SIZE_MAX - a.size() ? "more than " + GroupedNumber(SIZE_MAX)
+                                                      : GroupedNumber(a.size() + n);
+    ThrowTooLong(limits, "ScaleUp: " + GroupedNumber(a.size()) + " characters and " +
+                             GroupedNumber(n) + " zeros would make " + total + " characters");
   }
-  std::string scaled(a.size() + zeros, '0');
-  scan::Copy(scaled.data(), a.data(), a.size());
+  std::string scaled(a.size() + n, '0');
+  if (!a.empty()) std::memcpy(scaled.data(), a.data(), a.size());
   return scaled;
 }
 
+std::string routines::ScaleDown(const Limits& limits, std::string_view a, std::size_t n) {
+  CheckLength(limits, "ScaleDown", "operand a", a);
+  if (a.size() <= n) return "0";
+  return std::string(a.substr(0, a.size() - n));
+}
+
+DigitString Remainder(std::string_view a, std::string_view b) {
+  return routines::Remainder(kBoundedLimits, a, b);
+}
+
+DigitString ScaleUp(std::string_view a, std::int16_t n) {
+  if (n >= 0) return routines::ScaleUp(kBoundedLimits, a, static_cast<std::size_t>(n));
+  // A zero a gives "0" before its count is looked at.
+  CheckLength(kBoundedLimits, "ScaleUp", "operand a", a);
+  if (scan::FirstNotEqual(a.data(), a.size(), '0') == a.size()) return "0";
+  ThrowNegativeCount("ScaleUp", n);
+}
+
 DigitString ScaleDown(std::string_view a, std::int16_t n) {
-  CheckLength("ScaleDown", "operand a", a);
-  if (n < 0) {
-    throw TextError(TextError::Kind::kNegativeCount,
-                    "ScaleDown: negative count " + std::to_string(n));
-  }
-  const auto cut = static_cast<std::size_t>(n);
-  if (a.size() <= cut) return "0";
-  std::string kept(a.size() - cut, '0');
-  scan::Copy(kept.data(), a.data(), kept.size());
-  return kept;
+  CheckLength(kBoundedLimits, "ScaleDown", "operand a", a);
+  if (n < 0) ThrowNegativeCount("ScaleDown", n);
+  return routines::ScaleDown(kBoundedLimits, a, static_cast<std::size_t>(n));
 }
 
 }  // namespace digitext

@@ -7,8 +7,11 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/testing/rows.h"
+#include "digitext/testing/tables.h"
 #include "digitext/testing/test_support.h"
 
 namespace digitext {
@@ -21,43 +24,41 @@ using namespace digitext::testing;
 // ---------------------------------------------------------------------------
 // Remainder
 
+// Zero and empty divisors and zeros in front; the plain remainders come
+// from the shared tables below.
 TEST(RemainderTest, Table) {
-  struct Row {
-    const char* a;
-    const char* b;
-    const char* want;
-  };
-  const Row rows[] = {
-      {"100", "7", "2"},
-      {"123456789", "1000", "789"},
-      {"1000", "10", "0"},
-      {"7", "7", "0"},
-      {"0", "7", "0"},
-      {"100000000000000000000", "7", "2"},
-      {"121932631112635270", "987654321", "1"},
-      // A zero or empty divisor leaves the dividend.
-      {"5", "0", "5"},
-      {"7", "", "7"},
-      {"0", "0", "0"},
-      {"123", "000", "123"},
-      // A divisor greater than the dividend.
-      {"3", "7", "3"},
-      {"99", "100", "99"},
-      // Zeros in front of either operand; the empty dividend gives "0".
-      {"007", "0", "7"},
-      {"7", "07", "0"},
-      {"0100", "7", "2"},
-      {"100", "07", "2"},
-      {"90", "03", "0"},
-      {"0012", "005", "2"},
-      {"000", "5", "0"},
-      {"", "7", "0"},
-      {"", "", "0"},
-      {"0", "", "0"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "Remainder(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_EQ(Remainder(r.a, r.b), r.want);
+  ExpectRows("Remainder", Remainder,
+             {
+                 // A zero or empty divisor leaves the dividend.
+                 {"5", "0", "5"},
+                 {"7", "", "7"},
+                 {"0", "0", "0"},
+                 {"123", "000", "123"},
+                 // Zeros in front of either operand; the empty dividend
+                 // gives "0".
+                 {"007", "0", "7"},
+                 {"7", "07", "0"},
+                 {"0100", "7", "2"},
+                 {"100", "07", "2"},
+                 {"90", "03", "0"},
+                 {"0012", "005", "2"},
+                 {"000", "5", "0"},
+                 {"", "7", "0"},
+                 {"", "", "0"},
+                 {"0", "", "0"},
+             });
+}
+
+// Remainders of the quotients, and of products by either nonzero factor:
+// "0". q * b + r gives the dividend back.
+TEST(RemainderTest, QuotientsAndProducts) {
+  for (const Quotient& q : kQuotients) {
+    ExpectRows("Remainder", Remainder, {{q.a, q.b, q.r}});
+    EXPECT_EQ(Add(Multiply(q.q, q.b), q.r), q.a) << Call("Divide", q.a, q.b);
+  }
+  for (const Product& p : kProducts) {
+    if (std::string_view(p.a) != "0") ExpectRows("Remainder", Remainder, {{p.product, p.a, "0"}});
+    if (std::string_view(p.b) != "0") ExpectRows("Remainder", Remainder, {{p.product, p.b, "0"}});
   }
 }
 
@@ -93,62 +94,45 @@ TEST(RemainderTest, RecombinesWithTheQuotient) {
 }
 
 TEST(RemainderTest, LongOperands) {
-  struct Row {
-    std::string a;
-    std::string b;
-    std::string want;
-  };
-  const Row rows[] = {
-      // 10^32,765 mod 7 is 10^5 mod 7, 5; 10^32,766 - 1 is a multiple of 7.
-      {"1" + std::string(kMax - 2, '0'), "7", "5"},
-      {"0" + std::string(kMax - 1, '9'), "7", "0"},
-      {std::string(kMax - 1, '7'), "0", std::string(kMax - 1, '7')},
-      {std::string(kMax - 1, '0') + "9", std::string(kMax - 1, '0') + "4", "1"},
-      {std::string(kMax, '0'), "3", "0"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "Remainder(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_EQ(Remainder(r.a, r.b), r.want);
-  }
+  ExpectRows("Remainder", Remainder,
+             {
+                 // 10^32,765 mod 7 is 10^5 mod 7, 5; 10^32,766 - 1 is a
+                 // multiple of 7.
+                 {"1" + std::string(kMax - 2, '0'), "7", "5"},
+                 {"0" + std::string(kMax - 1, '9'), "7", "0"},
+                 {std::string(kMax - 1, '7'), "0", std::string(kMax - 1, '7')},
+                 {std::string(kMax - 1, '0') + "9", std::string(kMax - 1, '0') + "4", "1"},
+                 {std::string(kMax, '0'), "3", "0"},
+             });
 }
 
 TEST(RemainderTest, DividendOf32767DigitsIsRefused) {
   // The closing subtraction from the dividend needs a buffer of 32,768
   // characters, whatever the divisor.
-  for (const char* b : {"7", "0", ""}) {
-    SCOPED_TRACE(::testing::Message() << "divisor " << Show(b));
-    EXPECT_TRUE(Raises([&] { static_cast<void>(Remainder(std::string(kMax, '9'), b)); },
-                       Kind::kNegativeCount, {"Remainder", "Subtract", "BlankText"}));
-  }
+  const std::string nines(kMax, '9');
+  ExpectRaises("Remainder", Remainder, {{nines, "7"}, {nines, "0"}, {nines, ""}},
+               Kind::kNegativeCount, {"Subtract", "BlankText"});
 }
 
 // ---------------------------------------------------------------------------
 // ScaleUp
 
 TEST(ScaleUpTest, Table) {
-  struct Row {
-    const char* a;
-    std::int16_t n;
-    const char* want;
-  };
-  const Row rows[] = {
-      {"12", 3, "12000"},
-      {"12", 0, "12"},
-      {"7", 1, "70"},
-      {"012", 2, "01200"},
-      {"100", 2, "10000"},
-      // A zero operand gives "0" and its count is not looked at.
-      {"0", 3, "0"},
-      {"000", 2, "0"},
-      {"", 3, "0"},
-      {"0", 0, "0"},
-      {"0", -1, "0"},
-      {"", -32768, "0"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "ScaleUp(" << Show(r.a) << ", " << r.n << ")");
-    EXPECT_EQ(ScaleUp(r.a, r.n), r.want);
-  }
+  ExpectRows("ScaleUp", ScaleUp,
+             {
+                 {"12", 3, "12000"},
+                 {"12", 0, "12"},
+                 {"7", 1, "70"},
+                 {"012", 2, "01200"},
+                 {"100", 2, "10000"},
+                 // A zero operand gives "0" and its count is not looked at.
+                 {"0", 3, "0"},
+                 {"000", 2, "0"},
+                 {"", 3, "0"},
+                 {"0", 0, "0"},
+                 {"0", -1, "0"},
+                 {"", -32768, "0"},
+             });
 }
 
 TEST(ScaleUpTest, AgreesWithMultiplyByAPowerOfTen) {
@@ -165,61 +149,44 @@ TEST(ScaleUpTest, AgreesWithMultiplyByAPowerOfTen) {
 }
 
 TEST(ScaleUpTest, LengthLimit) {
-  EXPECT_EQ(ScaleUp("12", 32765), "12" + std::string(kMax - 2, '0'));
-  EXPECT_EQ(ScaleUp("1", 32766), "1" + std::string(kMax - 1, '0'));
-  EXPECT_EQ(ScaleUp(std::string(kMax, '5'), 0), std::string(kMax, '5'));
-  EXPECT_EQ(ScaleUp(std::string(kMax, '0'), 32767), "0");
-  const struct {
-    std::string a;
-    std::int16_t n;
-    Kind kind;
-  } rows[] = {
-      {"12", 32766, Kind::kTooLong},
-      {"12", 32767, Kind::kTooLong},
-      {std::string(kMax, '5'), 1, Kind::kTooLong},
-      {"12", -1, Kind::kNegativeCount},
-      {"12", -32768, Kind::kNegativeCount},
-      {"01", -1, Kind::kNegativeCount},
-      {std::string(kMax, '5'), -1, Kind::kNegativeCount},
-  };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "ScaleUp(" << Show(r.a) << ", " << r.n << ")");
-    EXPECT_TRUE(Raises([&] { static_cast<void>(ScaleUp(r.a, r.n)); }, r.kind,
-                       {"ScaleUp", "RepeatChar", "Concat"}));
-  }
+  ExpectRows("ScaleUp", ScaleUp,
+             {
+                 {"12", 32765, "12" + std::string(kMax - 2, '0')},
+                 {"1", 32766, "1" + std::string(kMax - 1, '0')},
+                 {std::string(kMax, '5'), 0, std::string(kMax, '5')},
+                 {std::string(kMax, '0'), 32767, "0"},
+             });
+  ExpectRaises("ScaleUp", ScaleUp, {{"12", 32766}, {"12", 32767}, {std::string(kMax, '5'), 1}},
+               Kind::kTooLong, {"RepeatChar", "Concat"});
+  ExpectRaises("ScaleUp", ScaleUp,
+               {{"12", -1}, {"12", -32768}, {"01", -1}, {std::string(kMax, '5'), -1}},
+               Kind::kNegativeCount, {"RepeatChar", "Concat"});
 }
 
 // ---------------------------------------------------------------------------
 // ScaleDown
 
 TEST(ScaleDownTest, Table) {
-  struct Row {
-    const char* a;
-    std::int16_t n;
-    const char* want;
-  };
-  const Row rows[] = {
-      {"12345", 2, "123"},
-      {"12345", 4, "1"},
-      {"1000", 3, "1"},
-      {"12", 0, "12"},
-      // No character left: "0".
-      {"12", 2, "0"},
-      {"12", 5, "0"},
-      {"12345", 5, "0"},
-      {"12", 32767, "0"},
-      {"", 0, "0"},
-      {"", 2, "0"},
-      // The characters kept come back unchanged, zeros in front included.
-      {"0012", 1, "001"},
-      {"0012", 2, "00"},
-      {"0012", 4, "0"},
-      {"000", 0, "000"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "ScaleDown(" << Show(r.a) << ", " << r.n << ")");
-    EXPECT_EQ(ScaleDown(r.a, r.n), r.want);
-  }
+  ExpectRows("ScaleDown", ScaleDown,
+             {
+                 {"12345", 2, "123"},
+                 {"12345", 4, "1"},
+                 {"1000", 3, "1"},
+                 {"12", 0, "12"},
+                 // No character left: "0".
+                 {"12", 2, "0"},
+                 {"12", 5, "0"},
+                 {"12345", 5, "0"},
+                 {"12", 32767, "0"},
+                 {"", 0, "0"},
+                 {"", 2, "0"},
+                 // The characters kept come back unchanged, zeros in front
+                 // included.
+                 {"0012", 1, "001"},
+                 {"0012", 2, "00"},
+                 {"0012", 4, "0"},
+                 {"000", 0, "000"},
+             });
 }
 
 TEST(ScaleDownTest, AgreesWithDivideByAPowerOfTen) {
@@ -236,10 +203,8 @@ TEST(ScaleDownTest, AgreesWithDivideByAPowerOfTen) {
 
 TEST(ScaleDownTest, LongestOperand) {
   const std::string t = "1" + std::string(kMax - 2, '0') + "2";
-  EXPECT_EQ(ScaleDown(t, 0), t);
-  EXPECT_EQ(ScaleDown(t, 1), t.substr(0, kMax - 1));
-  EXPECT_EQ(ScaleDown(t, 32766), "1");
-  EXPECT_EQ(ScaleDown(t, 32767), "0");
+  ExpectRows("ScaleDown", ScaleDown,
+             {{t, 0, t}, {t, 1, t.substr(0, kMax - 1)}, {t, 32766, "1"}, {t, 32767, "0"}});
 }
 
 }  // namespace

@@ -8,19 +8,33 @@
 
 #include "digitext/arithmetic/arithmetic.h"
 #include "digitext/arithmetic/internal/columns.h"
+#include "digitext/arithmetic/internal/routines.h"
 #include "digitext/arithmetic/internal/values.h"
 #include "digitext/text/internal/diagnostics.h"
+#include "digitext/text/internal/machine.h"
 #include "digitext/text/internal/scan.h"
 
 namespace digitext {
+namespace {
 
-DigitString Subtract(std::string_view a, std::string_view b) {
-  CheckOperands("Subtract", a, b);
+// Subtract past its shortcut.
+DIGITEXT_NOINLINE std::string SubtractTexts(const Limits& limits, std::string_view a,
+                                            std::string_view b) {
+  CheckOperands(limits, "Subtract", a, b);
   const std::string_view x = WithoutLeadingZeros(a);
   const std::string_view y = WithoutLeadingZeros(b);
   const std::size_t n = x.size();
   if (y.size() > n) return "0";
   const std::size_t ahead = n - y.size();  // the columns of x alone
+
+  if (n <= kLongestMachineText) {
+    // Operands made long by zeros in front.
+    const std::uint64_t vx = MachineValue(x);
+    const std::uint64_t vy = MachineValue(y);
+    if (vy > vx) return "0";
+    if (n == 0) return "";
+    return MachineText(vx - vy);
+  }
 
   // The first column where x and y differ, y widened to n columns with
   // zeros in front; it also orders the values. A shorter y differs at once,
@@ -32,11 +46,14 @@ DigitString Subtract(std::string_view a, std::string_view b) {
     first = scan::FirstDifference(x.data(), y.data(), n);
     if (first < n && x[first] < y[first]) return "0";
   }
-  // The difference is built in a buffer one column wider than the minuend.
-  if (n == static_cast<std::size_t>(kMaxTextLength)) {
-    throw TextError(TextError::Kind::kNegativeCount,
-                    "Subtract: operand a is 32,767 characters without zeros in front; the "
-                    "difference would need a 32,768-character buffer");
+  // With 16-bit counts the difference is built in a buffer one column wider
+  // than the minuend: refused, once b is known not to be the greater, for a
+  // minuend of 32,767 characters.
+  if (BufferOverflows(limits, n)) {
+    ThrowBufferOverflow(
+        limits, "Subtract",
+        "operand a is " + GroupedNumber(limits.longest) + " characters without zeros in front",
+        "the difference");
   }
   // Equal values: two empty operands give the empty text.
   if (first == n) return n == 0 ? "" : "0";
@@ -61,6 +78,25 @@ DigitString Subtract(std::string_view a, std::string_view b) {
     difference.erase(0, scan::FirstNotEqual(difference.data(), difference.size(), '0'));
   }
   return difference;
+}
+
+}  // namespace
+
+std::string routines::Subtract(const Limits& limits, std::string_view a, std::string_view b) {
+  std::uint64_t vx = 0;
+  std::uint64_t vy = 0;
+  if (a.size() <= kLongestMachineText && b.size() <= kLongestMachineText &&
+      ReadMachineValue(a, &vx) && ReadMachineValue(b, &vy)) {
+    if (vy > vx) return "0";
+    // Equal values: two empty operands give the empty text.
+    if (a.empty() && b.empty()) return "";
+    return MachineText(vx - vy);
+  }
+  return SubtractTexts(limits, a, b);
+}
+
+DigitString Subtract(std::string_view a, std::string_view b) {
+  return routines::Subtract(kBoundedLimits, a, b);
 }
 
 }  // namespace digitext

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "digitext/arithmetic/arithmetic.h"
+#include "digitext/testing/rows.h"
+#include "digitext/testing/tables.h"
 #include "digitext/testing/test_support.h"
 
 namespace digitext {
@@ -18,52 +21,42 @@ using Kind = TextError::Kind;
 
 using namespace digitext::testing;
 
+// Empty operands, a greater second operand and zeros in front; the plain
+// differences come from the shared table of sums below.
 TEST(SubtractTest, Table) {
-  struct Row {
-    const char* a;
-    const char* b;
-    const char* want;
-  };
-  const Row rows[] = {
-      // Empty operands count as zero, but two of them give the empty text.
-      {"", "", ""},
-      {"5", "", "5"},
-      {"0", "", "0"},
-      {"", "5", "0"},
-      {"", "0", "0"},
-      {"000", "", "0"},
-      {"", "000", "0"},
-      // Equal values give exactly "0".
-      {"123", "123", "0"},
-      {"10", "10", "0"},
-      {"0", "0", "0"},
-      // The second operand greater: "0", never a negative result.
-      {"5", "7", "0"},
-      {"12", "123", "0"},
-      {"99", "100", "0"},
-      // Borrows through several columns.
-      {"100", "99", "1"},
-      {"100", "1", "99"},
-      {"500", "499", "1"},
-      {"1000000000000000000000", "1", "999999999999999999999"},
-      {"1000000000000000000000", "999999999999999999999", "1"},
-      // Unequal lengths.
-      {"456", "78", "378"},
-      {"456", "123", "333"},
-      {"98765432109876543210", "12345678901234567890", "86419753208641975320"},
-      // Zeros in front of either operand.
-      {"5", "003", "2"},
-      {"12", "003", "9"},
-      {"100", "003", "97"},
-      {"0005", "3", "2"},
-      {"007", "7", "0"},
-      {"005", "10", "0"},
-      {"0100", "0099", "1"},
-      {"00", "000", "0"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "Subtract(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_EQ(Subtract(r.a, r.b), r.want);
+  ExpectRows("Subtract", Subtract,
+             {
+                 // Empty operands count as zero, but two of them give the
+                 // empty text.
+                 {"", "", ""},
+                 {"5", "", "5"},
+                 {"0", "", "0"},
+                 {"", "5", "0"},
+                 {"", "0", "0"},
+                 {"000", "", "0"},
+                 {"", "000", "0"},
+                 // The second operand greater: "0", never a negative result.
+                 {"5", "7", "0"},
+                 {"12", "123", "0"},
+                 {"99", "100", "0"},
+                 // Zeros in front of either operand.
+                 {"5", "003", "2"},
+                 {"12", "003", "9"},
+                 {"100", "003", "97"},
+                 {"0005", "3", "2"},
+                 {"007", "7", "0"},
+                 {"005", "10", "0"},
+                 {"0100", "0099", "1"},
+                 {"00", "000", "0"},
+             });
+}
+
+// sum - a is b and sum - b is a: equal values give exactly "0", borrows run
+// through several columns. Taking the sum from a smaller operand gives "0".
+TEST(SubtractTest, Sums) {
+  for (const Sum& s : kSums) {
+    ExpectRows("Subtract", Subtract, {{s.sum, s.a, s.b}, {s.sum, s.b, s.a}});
+    if (std::string_view(s.a) != s.sum) ExpectRows("Subtract", Subtract, {{s.a, s.sum, "0"}});
   }
 }
 
@@ -107,31 +100,24 @@ TEST(SubtractTest, UndoneByAdd) {
 
 TEST(SubtractTest, LongestOperands) {
   const std::string power = "1" + std::string(kMax - 2, '0');  // 32,766
-  struct Row {
-    std::string a;
-    std::string b;
-    std::string want;
-  };
-  const Row rows[] = {
-      {std::string(kMax - 1, '9'), "1", std::string(kMax - 2, '9') + "8"},
-      {power, "1", std::string(kMax - 2, '9')},
-      {power, std::string(kMax - 2, '9'), "1"},
-      {power, power, "0"},
-      // A first operand of 32,767 characters that is the smaller answers
-      // "0" before any column is worked.
-      {"1" + std::string(kMax - 1, '0'), "2" + std::string(kMax - 1, '0'), "0"},
-      {"5", std::string(kMax, '9'), "0"},
-      // Zeros in front are dropped first: the operands are short after all.
-      {"0" + std::string(kMax - 1, '9'), "1", std::string(kMax - 2, '9') + "8"},
-      {std::string(kMax, '0'), "0", "0"},
-      {std::string(kMax, '0'), "", "0"},
-      {std::string(kMax - 1, '0') + "5", std::string(kMax - 1, '0') + "3", "2"},
-      {"5", std::string(kMax - 1, '0') + "3", "2"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "Subtract(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_EQ(Subtract(r.a, r.b), r.want);
-  }
+  ExpectRows("Subtract", Subtract,
+             {
+                 {std::string(kMax - 1, '9'), "1", std::string(kMax - 2, '9') + "8"},
+                 {power, "1", std::string(kMax - 2, '9')},
+                 {power, std::string(kMax - 2, '9'), "1"},
+                 {power, power, "0"},
+                 // A first operand of 32,767 characters that is the smaller
+                 // answers "0" before any column is worked.
+                 {"1" + std::string(kMax - 1, '0'), "2" + std::string(kMax - 1, '0'), "0"},
+                 {"5", std::string(kMax, '9'), "0"},
+                 // Zeros in front are dropped first: the operands are short
+                 // after all.
+                 {"0" + std::string(kMax - 1, '9'), "1", std::string(kMax - 2, '9') + "8"},
+                 {std::string(kMax, '0'), "0", "0"},
+                 {std::string(kMax, '0'), "", "0"},
+                 {std::string(kMax - 1, '0') + "5", std::string(kMax - 1, '0') + "3", "2"},
+                 {"5", std::string(kMax - 1, '0') + "3", "2"},
+             });
 }
 
 TEST(SubtractTest, FirstOperandOf32767DigitsIsRefused) {
@@ -139,18 +125,14 @@ TEST(SubtractTest, FirstOperandOf32767DigitsIsRefused) {
   // difference would need 32,768 characters: the count is -32,768.
   const std::string nines(kMax, '9');
   const std::string power = "1" + std::string(kMax - 1, '0');
-  const struct {
-    std::string a;
-    std::string b;
-  } rows[] = {
-      {nines, "1"}, {nines, ""},    {nines, nines},
-      {power, "1"}, {power, power}, {power, std::string(kMax, '0')},
-  };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "Subtract(" << Show(r.a) << ", " << Show(r.b) << ")");
-    EXPECT_TRUE(Raises([&] { static_cast<void>(Subtract(r.a, r.b)); }, Kind::kNegativeCount,
-                       {"Subtract", "BlankText"}));
-  }
+  ExpectRaises("Subtract", Subtract,
+               {{nines, "1"},
+                {nines, ""},
+                {nines, nines},
+                {power, "1"},
+                {power, power},
+                {power, std::string(kMax, '0')}},
+               Kind::kNegativeCount, {"BlankText"});
 }
 
 }  // namespace

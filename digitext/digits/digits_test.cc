@@ -1,7 +1,7 @@
 // Tests of the digit-text tests and comparisons: Magnitude, IsEven, IsOdd,
 // IsEqual, IsZero, IsGreater and IsLess. Characters that are not digits and
 // over-long texts are covered with the other error choices in
-// arithmetic/choices_test.cc.
+// arithmetic/decided_behaviour_test.cc.
 
 #include "digitext/digits/digits.h"
 

@@ -33,6 +33,7 @@
 namespace digitext::limbs {
 namespace {
 
+static_assert(kMultiplyReachLimbs == kNttMaxLength, "the reach multiply.h states");
 static_assert(kKaratsubaThreshold >= 2 && kSquareKaratsubaThreshold >= 2,
               "Karatsuba needs two limbs");
 
@@ -73,23 +74,34 @@ void MultiplyChunked(const Limb* a, std::size_t na, const Limb* b, std::size_t n
   }
 }
 
-// out[0 .. na + nb) = a * b for na >= nb > kNttMaxLength / 2, beyond the
-// transform's reach: b in pieces of kNttMaxLength / 2 limbs, each product
-// with a (itself cut into chunks by the transform) added in at its place.
-void MultiplyInPieces(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out) {
-  constexpr std::size_t kPiece = kNttMaxLength / 2;
-  std::fill(out, out + na + nb, 0);
-  const std::size_t itch =
-      std::max(MultiplyNttItch(na, kPiece), MultiplyNttItch(na, nb % kPiece + 1));
-  std::vector<Limb> scratch(itch + na + kPiece);
-  Limb* product = scratch.data() + itch;
-  for (std::size_t at = 0; at < nb; at += kPiece) {
-    const std::size_t len = std::min(kPiece, nb - at);
-    MultiplyNtt(a, na, b + at, len, product, scratch.data());
-    const Limb carry = AddN(out + at, out + at, product, na + len);
-    [[maybe_unused]] const Limb spill = AddWord(out + at + na + len, nb - at - len, carry);
-    assert(spill == 0);
+// out[0 .. na + nb) = a * b (a square when a == b) for a transform length L
+// with max(na, nb) <= L < na + nb - 1 and s = na + nb - L + 1 <= L / 2:
+// from W = a b mod (B^L - 1) and the low limbs Lo = a b mod B^s. The
+// product is c = H B^L + Lo_L with H < B^(s-1), Lo_L = c mod B^L, and
+// W = H + Lo_L - k (B^L - 1) for k = 0 or 1 (H + Lo_L < 2 (B^L - 1) + 1).
+// So t = (W - Lo) mod B^s = (H + k) mod B^s = H + k (below B^s), and
+//   W + t (B^L - 1) = H + Lo_L + H (B^L - 1) = c.
+void MultiplyOverlapped(const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
+                        std::size_t length, Limb* out) {
+  const bool square = a == b && na == nb;
+  const std::size_t s = na + nb - length + 1;
+  assert(length >= std::max(na, nb) && 2 * s <= length);
+  Natural w(length + s);
+  MultiplyWrapped(a, na, b, nb, length, w.data());
+  const std::size_t sa = std::min(na, s);
+  const std::size_t sb = std::min(nb, s);
+  Natural low(sa + sb + s, 0);
+  if (square) {
+    Square(a, sa, low.data());
+  } else {
+    Multiply(a, sa, b, sb, low.data());
   }
+  Natural t(s);
+  SubN(t.data(), w.data(), low.data(), s);  // modulo B^s: the borrow out is dropped
+  std::copy(t.begin(), t.end(), w.begin() + static_cast<std::ptrdiff_t>(length));
+  [[maybe_unused]] const Limb borrow = Sub(w.data(), w.data(), length + s, t.data(), s);
+  assert(borrow == 0 && w[length + s - 1] == 0);
+  std::copy(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(na + nb), out);
 }
 
 // Zero limbs at the top cost time below: drops them (the product's top limbs
@@ -106,6 +118,24 @@ void PrepareOperands(const Limb*& a, std::size_t& na, const Limb*& b, std::size_
 }
 
 }  // namespace
+
+void MultiplyInPieces(const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
+                      std::size_t piece, Limb* out) {
+  assert(na >= nb && piece >= 1);
+  std::fill(out, out + na + nb, 0);
+  const std::size_t last = nb - (nb - 1) / piece * piece;  // the last piece's length
+  const std::size_t itch =
+      std::max(MultiplyNttItch(na, std::min(piece, nb)), MultiplyNttItch(na, last));
+  std::vector<Limb> scratch(itch + na + piece);
+  Limb* product = scratch.data() + itch;
+  for (std::size_t at = 0; at < nb; at += piece) {
+    const std::size_t len = std::min(piece, nb - at);
+    MultiplyNtt(a, na, b + at, len, product, scratch.data());
+    const Limb carry = AddN(out + at, out + at, product, na + len);
+    [[maybe_unused]] const Limb spill = AddWord(out + at + na + len, nb - at - len, carry);
+    assert(spill == 0);
+  }
+}
 
 void MultiplyWithScratch(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
                          Limb* scratch) {
@@ -137,8 +167,12 @@ void Multiply(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb
   }
   PrepareOperands(a, na, b, nb, out);
   if (nb > kNttMaxLength / 2) {
-    MultiplyInPieces(a, na, b, nb, out);
+    MultiplyInPieces(a, na, b, nb, kNttMaxLength / 2, out);
   } else if (nb >= (na >= 2 * nb ? kNttUnbalancedThreshold : kNttThreshold)) {
+    if (const std::size_t length = OverlapNttLength(na, nb, false); length != 0) {
+      MultiplyOverlapped(a, na, b, nb, length, out);
+      return;
+    }
     Scratch scratch(MultiplyNttItch(na, nb));
     MultiplyNtt(a, na, b, nb, out, scratch.data());
   } else if (nb < kKaratsubaThreshold) {
@@ -157,8 +191,12 @@ void Square(const Limb* a, std::size_t n, Limb* out) {
   if (n < kSquareKaratsubaThreshold) {
     SquareBasecase(a, n, out);
   } else if (2 * n - 1 > kNttMaxLength) {
-    MultiplyInPieces(a, n, a, n, out);
+    MultiplyInPieces(a, n, a, n, kNttMaxLength / 2, out);
   } else if (n >= kSquareNttThreshold) {
+    if (const std::size_t length = OverlapNttLength(n, n, true); length != 0) {
+      MultiplyOverlapped(a, n, a, n, length, out);
+      return;
+    }
     Scratch scratch(SquareNttItch(n));
     SquareNtt(a, n, out, scratch.data());
   } else {

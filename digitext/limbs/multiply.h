@@ -14,16 +14,30 @@
 
 namespace digitext::limbs {
 
+// The longest product one transform makes: 45 2^20 limbs (424 million
+// digits). Longer products are made in pieces of half that, right but
+// slower than the sizes below suggest: callers with a limit of their own
+// may refuse beyond it.
+inline constexpr std::size_t kMultiplyReachLimbs = std::size_t{45} << 20;
+
+// The most scratch Multiply and Square allocate at once, in bytes a limb of
+// the product (na + nb, or 2n): about 2.7 bytes a digit. (Measured: at most
+// 20 from 400 to 300,000 limbs a side; limbs_memory_test holds them to it.)
+inline constexpr std::size_t kMultiplyScratchPerLimb = 24;
+
 // out[0 .. na + nb) = a[0 .. na) * b[0 .. nb). out must not overlap a or b;
-// na and nb may be zero. The top limbs of out may be zero. Allocates at most
-// once (scratch for the larger algorithms).
+// na and nb may be zero. The top limbs of out may be zero. Allocates its
+// scratch (kMultiplyScratchPerLimb) once, or, for a product just longer than
+// a transform length, a few times in turn. Out of memory is std::bad_alloc,
+// never a wrong result.
 void Multiply(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out);
 
 // The normalized product.
 Natural Multiply(const Natural& a, const Natural& b);
 
 // out[0 .. 2n) = a[0 .. n)^2, faster than Multiply(a, n, a, n, out). out must
-// not overlap a; n may be zero. The top limbs of out may be zero.
+// not overlap a; n may be zero. The top limbs of out may be zero. Scratch as
+// Multiply's (one forward transform a prime instead of two).
 void Square(const Limb* a, std::size_t n, Limb* out);
 
 // The normalized square.
@@ -42,8 +56,10 @@ Natural Square(const Natural& a);
 // limbs may be zero); out must not overlap a or b. a == b with na == nb
 // squares. Any such n gives the right result; a length that
 // WrappedProductLength returns gives it fastest (one cyclic transform
-// instead of the full product folded). Allocates its scratch as Multiply
-// does.
+// instead of the full product folded). Scratch: at most
+// kWrappedScratchPerLimb bytes a limb of n (16 at a transform length; the
+// folded product, 2n limbs, and its scratch at other lengths).
+inline constexpr std::size_t kWrappedScratchPerLimb = 8 + 2 * kMultiplyScratchPerLimb;
 void MultiplyWrapped(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, std::size_t n,
                      Limb* out);
 

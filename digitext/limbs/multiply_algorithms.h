@@ -101,10 +101,24 @@ std::size_t MultiplyWrappedNttItch(std::size_t n);
 void MultiplyWrappedNtt(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, std::size_t n,
                         Limb* out, Limb* scratch);
 
+// out = a * b beyond the transform's reach (the dispatcher takes piece =
+// kNttMaxLength / 2): b in pieces of `piece` limbs, each product with a
+// (itself cut into chunks by the transform) added in at its place. Needs
+// na >= nb >= 1 and piece >= 1. Allocates its scratch.
+void MultiplyInPieces(const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
+                      std::size_t piece, Limb* out);
+
 // Whether n points are a transform length (ntt.h), and the cheapest
 // transform length from n to 2n (n <= kNttMaxLength).
 bool IsWrappedNttLength(std::size_t n);
 std::size_t CheapestWrappedNttLength(std::size_t n);
+
+// A product a little longer than a transform length L costs less as the
+// wrap-around product modulo B^L - 1 and its few low limbs (MultiplyOverlapped
+// in multiply.cc) than by a transform of the next length: the L at which
+// the product (or square, a == b) of na x nb limbs is cheapest so, or 0
+// when one transform of the whole product costs less.
+std::size_t OverlapNttLength(std::size_t na, std::size_t nb, bool square);
 
 // ---- Wrapping around -----------------------------------------------------------
 

@@ -12,7 +12,8 @@
 //    shift), four stretches of columns side by side to hide its latency.
 // The loops are compiled twice, with AVX2 (the sweep in intrinsics) and for
 // the baseline instruction set (plain loops the compiler vectorizes as it
-// can), and the processor chooses once.
+// can), and the processor chooses once. A WebAssembly build with SIMD128
+// has its sweep in intrinsics too, and takes it always.
 #include <algorithm>
 #include <cassert>
 
@@ -25,6 +26,12 @@
 #include <immintrin.h>
 #else
 #define DIGITEXT_BASECASE_AVX2 0
+#endif
+#if defined(__wasm_simd128__)
+#define DIGITEXT_BASECASE_SIMD128 1
+#include <wasm_simd128.h>
+#else
+#define DIGITEXT_BASECASE_SIMD128 0
 #endif
 
 // The loop bodies must be inlined into each compilation to take its
@@ -122,6 +129,36 @@ struct Avx2Sweep {
   static void Sweep(DoubleLimb* lo, const DoubleLimb* x, std::size_t len, Limb b0, Limb b1, Limb b2,
                     Limb b3) {
     SweepAvx2(lo, x, len, b0, b1, b2, b3);
+  }
+};
+#endif
+
+#if DIGITEXT_BASECASE_SIMD128
+// Four columns an iteration, as two pairs of 64-bit lanes: the products of
+// the limbs x[k - r .. k - r + 3] by b_r, low pair and high pair.
+struct Simd128Sweep {
+  using Element = Limb;
+  static void Sweep(DoubleLimb* lo, const Limb* x, std::size_t len, Limb b0, Limb b1, Limb b2,
+                    Limb b3) {
+    const v128_t m0 = wasm_u32x4_splat(b0);
+    const v128_t m1 = wasm_u32x4_splat(b1);
+    const v128_t m2 = wasm_u32x4_splat(b2);
+    const v128_t m3 = wasm_u32x4_splat(b3);
+    for (std::size_t k = 0; k < len; k += 4) {
+      const v128_t x0 = wasm_v128_load(x + k);
+      const v128_t x1 = wasm_v128_load(x + k - 1);
+      const v128_t x2 = wasm_v128_load(x + k - 2);
+      const v128_t x3 = wasm_v128_load(x + k - 3);
+      const v128_t low = wasm_i64x2_add(
+          wasm_i64x2_add(wasm_u64x2_extmul_low_u32x4(x0, m0), wasm_u64x2_extmul_low_u32x4(x1, m1)),
+          wasm_i64x2_add(wasm_u64x2_extmul_low_u32x4(x2, m2), wasm_u64x2_extmul_low_u32x4(x3, m3)));
+      const v128_t high = wasm_i64x2_add(wasm_i64x2_add(wasm_u64x2_extmul_high_u32x4(x0, m0),
+                                                        wasm_u64x2_extmul_high_u32x4(x1, m1)),
+                                         wasm_i64x2_add(wasm_u64x2_extmul_high_u32x4(x2, m2),
+                                                        wasm_u64x2_extmul_high_u32x4(x3, m3)));
+      wasm_v128_store(lo + k, wasm_i64x2_add(wasm_v128_load(lo + k), low));
+      wasm_v128_store(lo + k + 2, wasm_i64x2_add(wasm_v128_load(lo + k + 2), high));
+    }
   }
 };
 #endif
@@ -336,6 +373,15 @@ __attribute__((target("avx2"))) void SquareBlockAvx2(const Limb* a, std::size_t 
 }
 #endif
 
+#if DIGITEXT_BASECASE_SIMD128
+void AddMulBlockSimd128(Limb* r, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
+  AddMulBlockBody<Simd128Sweep>(r, a, na, b, nb);
+}
+void SquareBlockSimd128(const Limb* a, std::size_t n, Limb* out) {
+  SquareBlockBody<Simd128Sweep>(a, n, out);
+}
+#endif
+
 const BasecaseKernels kPortableKernels = {AddMulBlockPortable, SquareBlockPortable};
 
 const BasecaseKernels& ChosenKernels() {
@@ -343,7 +389,11 @@ const BasecaseKernels& ChosenKernels() {
 #if DIGITEXT_BASECASE_AVX2
     if (__builtin_cpu_supports("avx2")) return BasecaseKernels{AddMulBlockAvx2, SquareBlockAvx2};
 #endif
+#if DIGITEXT_BASECASE_SIMD128
+    return BasecaseKernels{AddMulBlockSimd128, SquareBlockSimd128};
+#else
     return kPortableKernels;
+#endif
   }();
   return kernels;
 }

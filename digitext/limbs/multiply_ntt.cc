@@ -24,63 +24,68 @@
 
 #include "digitext/limbs/multiply_algorithms.h"
 #include "digitext/limbs/ntt.h"
+#include "digitext/limbs/thresholds.h"
 
 namespace digitext::limbs {
 namespace {
 
-using ntt::Shape;
-
-std::size_t Log2(std::size_t n) {
+constexpr std::size_t Log2(std::size_t n) {
   std::size_t j = 0;
   while ((std::size_t{1} << j) < n) ++j;
   return j;
 }
 
-// Every transform length, in increasing order.
-constexpr std::size_t kLengthCount = 1 + ntt::kMaxLog2 + 5 * (ntt::kMaxLog2 - 3);
-constexpr std::array<std::size_t, kLengthCount> TransformLengths() {
-  std::array<std::size_t, kLengthCount> lengths{};
+// A transform length the plans consider, and its estimated work a point:
+// for one transform, and for the passes that go with each product
+// (loading, pointwise products, the Chinese remainder step), in sixteenths
+// of a butterfly level (thresholds.h has the model and its measurements).
+// Odd parts on rows shorter than kNttMinPlannedOddRow cost more than the
+// estimate says, so those lengths are left out.
+struct Length {
+  std::size_t points;
+  std::size_t units;
+};
+constexpr std::size_t kPassUnits = kNttPassesCost;
+
+constexpr std::size_t kOddPartCount = sizeof(ntt::kOddParts) / sizeof(ntt::kOddParts[0]);
+static_assert(sizeof(kNttOddPartCost) / sizeof(kNttOddPartCost[0]) == kOddPartCount,
+              "a cost for each odd part");
+constexpr std::size_t kLengthCount = 1 + ntt::kMaxLog2 + 5 * (ntt::kMaxLog2 - 7);
+static_assert(ntt::kMinOddRow <= kNttMinPlannedOddRow && kNttMinPlannedOddRow == 256,
+              "the count above takes odd parts from rows of 2^8 points");
+
+constexpr std::array<Length, kLengthCount> PlannedLengths() {
+  std::array<Length, kLengthCount> lengths{};
   std::size_t count = 0;
-  for (std::size_t odd : ntt::kOddParts) {
-    for (std::size_t row = odd == 1 ? 1 : ntt::kMinOddRow; row <= (std::size_t{1} << ntt::kMaxLog2);
-         row *= 2) {
-      lengths[count++] = odd * row;
+  for (std::size_t part = 0; part < kOddPartCount; ++part) {
+    const std::size_t odd = ntt::kOddParts[part];
+    for (std::size_t row = odd == 1 ? 1 : kNttMinPlannedOddRow;
+         row <= (std::size_t{1} << ntt::kMaxLog2); row *= 2) {
+      std::size_t units = 16 * Log2(row) + kNttOddPartCost[part];
+      if (row > ntt::kRowLength) units += kNttSubRowCost;
+      lengths[count++] = Length{odd * row, units};
     }
   }
   for (std::size_t i = 1; i < count; ++i) {  // insertion sort, at compile time
-    for (std::size_t j = i; j > 0 && lengths[j - 1] > lengths[j]; --j) {
-      const std::size_t t = lengths[j - 1];
+    for (std::size_t j = i; j > 0 && lengths[j - 1].points > lengths[j].points; --j) {
+      const Length t = lengths[j - 1];
       lengths[j - 1] = lengths[j];
       lengths[j] = t;
     }
   }
   return lengths;
 }
-constexpr std::array<std::size_t, kLengthCount> kLengths = TransformLengths();
-static_assert(kLengths[kLengthCount - 1] == kNttMaxLength, "the longest transform");
+constexpr std::array<Length, kLengthCount> kLengths = PlannedLengths();
+static_assert(kLengths[kLengthCount - 1].points == kNttMaxLength, "the longest transform");
 
-// Estimated work of one transform of the shape, and of the passes over its
-// points that go with each product (loading, the pointwise product, the
-// Chinese remainder step), in sixteenths of a butterfly level of
-// L points. A DFT of 3, 5, 9, 15 or 45 points down the columns costs about
-// what that many levels would; splitting a row into sub-rows adds a pass
-// and a twiddle factor a point. (Measured with bench/limbs_multiply_benchmark,
-// 'NttLength'.)
-std::size_t TransformCost(const Shape& s) {
-  const std::size_t odd = s.odd_a * s.odd_b;
-  std::size_t units = 16 * Log2(s.row);
-  units += odd == 3 ? 40 : odd == 5 ? 72 : odd == 9 ? 96 : odd == 15 ? 112 : odd == 45 ? 168 : 0;
-  if (s.sub_rows > 1) units += 64;
-  return s.length * units;
-}
-std::size_t PassesCost(const Shape& s) { return s.length * (s.odd_a * s.odd_b == 1 ? 64 : 96); }
-
-// How MultiplyNtt cuts a: transforms of `shape`, a in chunks of `chunk`
-// limbs (chunk + nb - 1 <= L), `chunks` of them.
+// How MultiplyNtt cuts a: transforms of `length` points, a in chunks of
+// `chunk` limbs (chunk + nb - 1 <= length), `chunks` of them; and the
+// estimated work.
 struct Plan {
-  Shape shape;
+  std::size_t length;
   std::size_t chunk;
   std::size_t chunks;
+  std::size_t cost;
 };
 
 // The plan of least estimated work: b's forward transform once, and per
@@ -88,38 +93,27 @@ struct Plan {
 // transforms mean fewer chunks; the search stops once a takes one chunk of
 // a transform twice as long as the product.
 Plan ChoosePlan(std::size_t na, std::size_t nb) {
-  Plan best{};
-  std::size_t best_cost = ~std::size_t{0};
-  for (std::size_t length : kLengths) {
-    if (length < nb + 1) continue;
-    const std::size_t chunk = std::min(na, length - nb + 1);
+  Plan best{0, 0, 0, ~std::size_t{0}};
+  for (const Length& l : kLengths) {
+    if (l.points < nb + 1) continue;
+    const std::size_t chunk = std::min(na, l.points - nb + 1);
     const std::size_t chunks = (na + chunk - 1) / chunk;
-    if (chunks == 1 && length > 2 * (na + nb)) break;
-    const Shape s = ntt::MakeShape(length);
-    const std::size_t cost = (2 * chunks + 1) * TransformCost(s) + chunks * PassesCost(s);
-    if (cost < best_cost) {
-      best = Plan{s, chunk, chunks};
-      best_cost = cost;
-    }
+    if (chunks == 1 && l.points > 2 * (na + nb)) break;
+    const std::size_t cost = l.points * ((2 * chunks + 1) * l.units + chunks * kPassUnits);
+    if (cost < best.cost) best = Plan{l.points, chunk, chunks, cost};
   }
   return best;
 }
 
-// The cheapest transform of at least n points and at most 2n (a power of
-// two is always among them).
-Shape ChooseCyclic(std::size_t n, int transforms) {
-  Shape best{};
-  std::size_t best_cost = ~std::size_t{0};
-  for (std::size_t length : kLengths) {
-    if (length < n) continue;
-    if (length > 2 * n && best_cost != ~std::size_t{0}) break;
-    const Shape s = ntt::MakeShape(length);
-    const std::size_t cost =
-        static_cast<std::size_t>(transforms) * TransformCost(s) + PassesCost(s);
-    if (cost < best_cost) {
-      best = s;
-      best_cost = cost;
-    }
+// The cheapest cyclic transform of at least n points and at most 2n (a
+// power of two is always among them), making `transforms` transforms.
+Plan ChooseCyclic(std::size_t n, std::size_t transforms) {
+  Plan best{0, n, 1, ~std::size_t{0}};
+  for (const Length& l : kLengths) {
+    if (l.points < n) continue;
+    if (l.points > 2 * n && best.length != 0) break;
+    const std::size_t cost = l.points * (transforms * l.units + kPassUnits);
+    if (cost < best.cost) best = Plan{l.points, n, 1, cost};
   }
   return best;
 }
@@ -129,7 +123,7 @@ Shape ChooseCyclic(std::size_t n, int transforms) {
 std::size_t MultiplyNttItch(std::size_t na, std::size_t nb) {
   const Plan plan = ChoosePlan(na, nb);
   // One chunk: three results and a buffer for b; else b's three transforms too.
-  return (plan.chunks == 1 ? 4 : 6) * plan.shape.length;
+  return (plan.chunks == 1 ? 4 : 6) * plan.length;
 }
 
 std::size_t SquareNttItch(std::size_t n) { return 3 * ChooseCyclic(2 * n - 1, 2).length; }
@@ -139,6 +133,30 @@ std::size_t MultiplyWrappedNttItch(std::size_t n) { return 4 * n + 3; }
 bool IsWrappedNttLength(std::size_t n) { return ntt::IsTransformLength(n); }
 
 std::size_t CheapestWrappedNttLength(std::size_t n) { return ChooseCyclic(n, 3).length; }
+
+std::size_t OverlapNttLength(std::size_t na, std::size_t nb, bool square) {
+  const std::size_t n = na + nb - 1;  // coefficients of the whole product
+  auto whole = [square](std::size_t x, std::size_t y) {
+    return square ? ChooseCyclic(x + y - 1, 2).cost
+                  : ChoosePlan(std::max(x, y), std::min(x, y)).cost;
+  };
+  const std::size_t transforms = square ? 2 : 3;
+  std::size_t best = 0;
+  std::size_t best_cost = whole(na, nb);
+  for (const Length& l : kLengths) {
+    if (l.points >= n) break;
+    // The low limbs s = na + nb - L + 1 at most L / 2, and each operand at most L.
+    if (2 * (na + nb + 1) > 3 * l.points || l.points < std::max(na, nb)) continue;
+    const std::size_t s = na + nb - l.points + 1;
+    const std::size_t cost =
+        l.points * (transforms * l.units + kPassUnits) + whole(std::min(na, s), std::min(nb, s));
+    if (cost < best_cost) {
+      best = l.points;
+      best_cost = cost;
+    }
+  }
+  return best;
+}
 
 void MultiplyNtt(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out,
                  Limb* scratch) {
@@ -160,7 +178,7 @@ void MultiplyNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb
                      Limb* out, Limb* scratch) {
   assert(na >= nb && nb >= 1 && nb < kNttMaxLength);
   const Plan plan = ChoosePlan(na, nb);
-  const Shape& s = plan.shape;
+  const ntt::Shape s = MakeShape(plan.length);
   const std::size_t n = s.length;
   const Garner garner = MakeGarner(n);
   U32* const x[kPrimeCount] = {scratch, scratch + n, scratch + 2 * n};
@@ -170,10 +188,8 @@ void MultiplyNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb
     U32* y = scratch + 3 * n;
     for (int i = 0; i < kPrimeCount; ++i) {
       const Transform t = MakeTransform(k, i, s);
-      Load(y, s, b, nb);
-      Forward(t, y);
-      Load(x[i], s, a, na);
-      Forward(t, x[i]);
+      LoadAndForward(t, y, b, nb);
+      LoadAndForward(t, x[i], a, na);
       k.pointwise_multiply(x[i], y, n, *t.tables);
       Inverse(t, x[i]);
     }
@@ -185,14 +201,12 @@ void MultiplyNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb
   Transform t[kPrimeCount] = {MakeTransform(k, 0, s), MakeTransform(k, 1, s),
                               MakeTransform(k, 2, s)};
   for (int i = 0; i < kPrimeCount; ++i) {
-    Load(y[i], s, b, nb);
-    Forward(t[i], y[i]);
+    LoadAndForward(t[i], y[i], b, nb);
   }
   for (std::size_t at = 0; at < na; at += plan.chunk) {
     const std::size_t len = std::min(plan.chunk, na - at);
     for (int i = 0; i < kPrimeCount; ++i) {
-      Load(x[i], s, a + at, len);
-      Forward(t[i], x[i]);
+      LoadAndForward(t[i], x[i], a + at, len);
       k.pointwise_multiply(x[i], y[i], n, *t[i].tables);
       Inverse(t[i], x[i]);
     }
@@ -202,15 +216,14 @@ void MultiplyNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb
 
 void SquareNttWith(const Kernels& k, const Limb* a, std::size_t na, Limb* out, Limb* scratch) {
   assert(na >= 1 && 2 * na - 1 <= kNttMaxLength);
-  const Shape s = ChooseCyclic(2 * na - 1, 2);
+  const ntt::Shape s = MakeShape(ChooseCyclic(2 * na - 1, 2).length);
   const std::size_t n = s.length;
   const Garner garner = MakeGarner(n);
   U32* const x[kPrimeCount] = {scratch, scratch + n, scratch + 2 * n};
   std::fill(out, out + 2 * na, 0);
   for (int i = 0; i < kPrimeCount; ++i) {
     const Transform t = MakeTransform(k, i, s);
-    Load(x[i], s, a, na);
-    Forward(t, x[i]);
+    LoadAndForward(t, x[i], a, na);
     k.pointwise_square(x[i], n, *t.tables);
     Inverse(t, x[i]);
   }
@@ -220,20 +233,18 @@ void SquareNttWith(const Kernels& k, const Limb* a, std::size_t na, Limb* out, L
 void MultiplyWrappedNttWith(const Kernels& k, const Limb* a, std::size_t na, const Limb* b,
                             std::size_t nb, std::size_t n, Limb* out, Limb* scratch) {
   assert(na >= nb && nb >= 1 && na <= n && IsTransformLength(n));
-  const Shape s = MakeShape(n);
+  const ntt::Shape s = MakeShape(n);
   const Garner garner = MakeGarner(n);
   U32* const x[kPrimeCount] = {scratch, scratch + n, scratch + 2 * n};
   U32* y = scratch + 3 * n;
   const bool square = a == b && na == nb;
   for (int i = 0; i < kPrimeCount; ++i) {
     const Transform t = MakeTransform(k, i, s);
-    Load(x[i], s, a, na);
-    Forward(t, x[i]);
+    LoadAndForward(t, x[i], a, na);
     if (square) {
       k.pointwise_square(x[i], n, *t.tables);
     } else {
-      Load(y, s, b, nb);
-      Forward(t, y);
+      LoadAndForward(t, y, b, nb);
       k.pointwise_multiply(x[i], y, n, *t.tables);
     }
     Inverse(t, x[i]);

@@ -376,11 +376,13 @@ TEST(MultiplyNttTest, ChunkedAndLarge) {
 
 TEST(MultiplyNttTest, PortableAndAvx2KernelsAlike) {
   // Each set of kernels against the basecase; the AVX2 set where the
-  // processor has it (it is what MultiplyNtt uses then).
+  // processor has it, and the SIMD128 set in a WebAssembly build with it
+  // (each is what MultiplyNtt uses then).
   std::mt19937_64 rng(kSeed + 31);
   std::vector<std::pair<const char*, const ntt::Kernels*>> sets = {
       {"portable", &ntt::PortableKernels()}};
   if (ntt::Avx2Kernels() != nullptr) sets.push_back({"avx2", ntt::Avx2Kernels()});
+  if (ntt::Simd128Kernels() != nullptr) sets.push_back({"simd128", ntt::Simd128Kernels()});
   struct Shape {
     std::size_t na, nb;
   };
@@ -415,6 +417,15 @@ TEST(MultiplyNttTest, PortableAndAvx2KernelsAlike) {
   }
 }
 
+// Every transform length up to `most` points, in increasing order.
+std::vector<std::size_t> TransformLengthsTo(std::size_t most) {
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 1; n <= most; ++n) {
+    if (ntt::IsTransformLength(n)) lengths.push_back(n);
+  }
+  return lengths;
+}
+
 // ---- the dispatcher ---------------------------------------------------------------------
 
 TEST(MultiplyTest, AroundEveryThreshold) {
@@ -431,6 +442,57 @@ TEST(MultiplyTest, AroundEveryThreshold) {
     for (std::size_t ratio : Sizes{2, 5}) {
       Compare("Multiply", kDispatcher, 0, ratio * n, n, rng, false, {Fill::kRandom});
     }
+  }
+}
+
+TEST(MultiplyTest, AroundEveryTransformLength) {
+  // Products whose coefficients just fit a transform length L, or pass it
+  // by one to a few limbs (then made as the wrap-around product and a few
+  // low limbs, or by the next length), balanced, unbalanced and squares,
+  // against the split algorithms (held against the basecase above).
+  std::mt19937_64 rng(kSeed + 44);
+  auto check = [&](std::size_t na, std::size_t nb, bool square) {
+    const Natural a = MakeOperand(na, Fill::kRandom, rng);
+    const Natural b =
+        square ? a : MakeOperand(nb, na % 3 == 0 ? Fill::kMaximal : Fill::kRandom, rng);
+    std::vector<Limb> got(na + nb, kGuard);
+    if (square) {
+      Square(a.data(), na, got.data());
+    } else {
+      Multiply(a.data(), na, b.data(), nb, got.data());
+    }
+    std::vector<Limb> want(na + nb);
+    std::vector<Limb> scratch(SplitMultiplyItch(std::max(na, nb)));
+    MultiplyWithScratch(a.data(), na, b.data(), nb, want.data(), scratch.data());
+    ASSERT_EQ(got, want) << na << " x " << nb << " limbs" << (square ? " (square)" : "")
+                         << ", seed " << kSeed;
+  };
+  for (std::size_t length : TransformLengthsTo(8192)) {
+    if (length < 2 * kNttThreshold) continue;
+    for (std::size_t extra : Sizes{0, 1, 2, 3, 9, 40}) {
+      const std::size_t total = length + extra + 1;  // na + nb: length + extra coefficients
+      check(total / 2, total - total / 2, false);
+      check(total / 2 + 30, total - total / 2 - 30, false);
+      if (total % 2 == 0) check(total / 2, total / 2, true);
+    }
+  }
+}
+
+TEST(MultiplyTest, InPiecesBeyondTheReach) {
+  // Products longer than one transform reaches are made with b in pieces;
+  // the dispatcher's pieces are of 23,592,960 limbs, these of a few.
+  std::mt19937_64 rng(kSeed + 46);
+  struct Shape {
+    std::size_t na, nb, piece;
+  };
+  for (Shape s : std::vector<Shape>{
+           {1000, 1000, 300}, {1000, 999, 1000}, {1000, 301, 100}, {700, 1, 1}, {500, 77, 7}}) {
+    const std::size_t piece = s.piece;
+    const Product pieces = [piece](const Natural& a, const Natural& b, Limb* out, Limb*) {
+      MultiplyInPieces(a.data(), a.size(), b.data(), b.size(), piece, out);
+    };
+    Compare("MultiplyInPieces", pieces, 0, s.na, s.nb, rng, false,
+            {Fill::kRandom, Fill::kMaximal, Fill::kSparse});
   }
 }
 
@@ -592,15 +654,6 @@ TEST(MultiplyWrappedTest, AroundTheThreshold) {
   }
 }
 
-// Every transform length up to `most` points, in increasing order.
-std::vector<std::size_t> TransformLengthsTo(std::size_t most) {
-  std::vector<std::size_t> lengths;
-  for (std::size_t n = 1; n <= most; ++n) {
-    if (ntt::IsTransformLength(n)) lengths.push_back(n);
-  }
-  return lengths;
-}
-
 // The cyclic transform of n points run by itself (whatever the dispatcher
 // would choose), out and scratch framed by guard limbs, against the
 // basecase product folded.
@@ -637,6 +690,32 @@ TEST(MultiplyNttTest, EveryTransformLengthToEightThousand) {
       CompareWrappedNtt(k, n, n, n, rng, false, Fill::kMaximal);
       CompareWrappedNtt(k, n, n, (n + 1) / 2, rng, false, Fill::kSparse);
     }
+  }
+}
+
+TEST(MultiplyNttTest, EveryTransformLengthToFourHundredThousand) {
+  // The cyclic transform at every length from 8,192 points to 400,000
+  // (3.6 million digits; rows split into sub-rows from 2^17 on, with and
+  // without an odd part) against the whole product folded, which the
+  // dispatcher makes by a transform of another, longer length (and which
+  // limbs_multiply_gmp_test holds against GMP).
+  std::mt19937_64 rng(kSeed + 45);
+  const ntt::Kernels& k = ntt::BestKernels();
+  // The portable kernels, slower, stop at 2^16 points here (their sub-rows
+  // are held against the AVX2 kernels' in PortableAndAvx2KernelsAlike).
+  const std::size_t most = ntt::Avx2Kernels() != nullptr ? 400000 : 65536;
+  for (std::size_t n : TransformLengthsTo(most)) {
+    if (n <= 8192) continue;
+    const Natural a = MakeOperand(n, Fill::kRandom, rng);
+    const Natural b = MakeOperand(n - n / 3, Fill::kRandom, rng);
+    std::vector<Limb> scratch(MultiplyWrappedNttItch(n));
+    std::vector<Limb> got(n);
+    ntt::MultiplyWrappedNttWith(k, a.data(), n, b.data(), b.size(), n, got.data(), scratch.data());
+    std::vector<Limb> product(a.size() + b.size());
+    Multiply(a.data(), a.size(), b.data(), b.size(), product.data());
+    std::vector<Limb> want(n);
+    ReduceWrapped(product.data(), product.size(), n, want.data());
+    ASSERT_EQ(got, want) << "transform of " << n << " points, seed " << kSeed;
   }
 }
 

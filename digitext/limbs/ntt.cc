@@ -3,7 +3,9 @@
 #include "digitext/limbs/ntt.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <iterator>
 
 #include "digitext/limbs/ntt_lanes.h"
 
@@ -53,6 +55,17 @@ static_assert(PrimeIsFit<0>() && PrimeIsFit<1>() && PrimeIsFit<2>(),
 
 U32 MulMod(U64 x, U64 y, U32 p) { return static_cast<U32>(x * y % p); }
 
+// ShoupFactor(w, p) for w < p without a division: the quotient from doubles
+// (scale = 2^32 / p) is within one of the true one (its error is below
+// 2^32 2^-50), then put right by the remainder.
+U32 QuickShoupFactor(U32 w, U32 p, double scale) {
+  U64 q = static_cast<U64>(static_cast<double>(w) * scale);
+  const U64 shifted = U64{w} << 32;
+  if (q > 0 && q * p > shifted) --q;
+  if (shifted - q * p >= p) ++q;
+  return static_cast<U32>(q);
+}
+
 Tables* BuildTables() {
   auto* t = new Tables;
   for (int i = 0; i < kPrimeCount; ++i) {
@@ -81,13 +94,23 @@ Tables* BuildTables() {
     for (int j = 0; j < 3; ++j) pt.w9s[j] = ShoupFactor(pt.w9[j], p);
     for (int j = 0; j < 4; ++j) pt.c5s[j] = ShoupFactor(pt.c5[j], p);
     pt.root[0] = pt.root_shoup[0] = pt.root_shoup[kRowLength] = 0;
-    for (std::size_t m = 1; m < kRowLength; m *= 2) {
-      const U32 w = RootOfUnity(i, 2 * m);
-      U64 x = 1;
+    // Level 2m from level m: w_4m^(2j) = w_2m^j, and w_4m^(2j+1) = w_2m^j
+    // w_4m by a Shoup product; the factors of the new powers from a
+    // floating-point quotient put right. No division, and no chain of
+    // products one after another.
+    const double scale = 4294967296.0 / p;
+    pt.root[1] = 1;
+    pt.root_shoup[1] = ShoupFactor(1, p);
+    for (std::size_t m = 1; 2 * m < kRowLength; m *= 2) {
+      const U32 w = RootOfUnity(i, 4 * m);
+      const U32 w_shoup = ShoupFactor(w, p);
       for (std::size_t j = 0; j < m; ++j) {
-        pt.root[m + j] = static_cast<U32>(x);
-        pt.root_shoup[m + j] = ShoupFactor(static_cast<U32>(x), p);
-        x = x * w % p;
+        const U32 x = pt.root[m + j];
+        const U32 y = ReduceOnce(MulShoup(x, w, w_shoup, p), p);
+        pt.root[2 * m + 2 * j] = x;
+        pt.root_shoup[2 * m + 2 * j] = pt.root_shoup[m + j];
+        pt.root[2 * m + 2 * j + 1] = y;
+        pt.root_shoup[2 * m + 2 * j + 1] = QuickShoupFactor(y, p, scale);
       }
     }
   }
@@ -117,6 +140,13 @@ struct PortableLanes {
   static V MulShoup(V x, V w, V w_shoup, V p) { return ntt::MulShoup(x, w, w_shoup, p); }
   static V MulMontgomery(V x, V y, V p, V p_factor) {
     return ntt::MulMontgomery(x, y, p, p_factor);
+  }
+  static V Gather(const U32* base, const std::int32_t* index) {
+    return base[static_cast<std::size_t>(index[0])];
+  }
+  static V LoadLimbs(const Limb* a, std::size_t len, const std::int32_t* offset, std::size_t c) {
+    const std::size_t at = c + static_cast<std::size_t>(offset[0]);
+    return at < len ? a[at] : 0;
   }
 };
 
@@ -170,9 +200,8 @@ void Crt(Limb* out, [[maybe_unused]] std::size_t total, U32* const x[kPrimeCount
          std::size_t count, const Garner& g) {
   assert(count <= s.length && count <= total);
   CarryState state;
-  GridWalk walk(s, 0);
-  for (std::size_t k = 0; k < count; ++k, walk.Next()) {
-    const std::size_t at = walk.place();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t at = k == 0 ? 0 : s.length - k;
     U64 c0, c1, c2;
     SplitCoefficient(x[0][at], x[1][at], x[2][at], g, c0, c1, c2);
     AddCoefficient(out + k, c0, c1, c2, state);
@@ -180,8 +209,12 @@ void Crt(Limb* out, [[maybe_unused]] std::size_t total, U32* const x[kPrimeCount
   FlushCarry(out + count, state);
 }
 
-void OddDftPortable(U32* x, const Shape& s, const PrimeTables& t) {
-  OddDft<PortableLanes>(x, s, t);
+void LoadOddPortable(U32* x, const Shape& s, const Limb* a, std::size_t len, const PrimeTables& t) {
+  LoadOdd<PortableLanes>(x, s, a, len, t);
+}
+
+void OddInversePortable(U32* x, const Shape& s, const PrimeTables& t) {
+  OddInverse<PortableLanes>(x, s, t);
 }
 
 void SubRowsForwardPortable(U32* x, const Shape& s, const SubRowTwiddles& w, const PrimeTables& t) {
@@ -250,24 +283,45 @@ SubRowTwiddles MakeSubRowTwiddles(int prime, const Shape& s) {
 
 Garner MakeGarner(std::size_t n) {
   // Everything but the scale is a constant of the primes, worked out by the
-  // compiler.
+  // compiler; the scale R n^-1, for n = m 2^k, is R m^-1 halved k times.
   static constexpr U32 kInv01 = InverseMod(kPrimes[0] % kPrimes[1], kPrimes[1]);
   static constexpr U32 kInv02 = InverseMod(kPrimes[0] % kPrimes[2], kPrimes[2]);
   static constexpr U32 kInv12 = InverseMod(kPrimes[1] % kPrimes[2], kPrimes[2]);
+  static constexpr U32 kInv01Shoup = ShoupFactor(kInv01, kPrimes[1]);
+  static constexpr U32 kInv02Shoup = ShoupFactor(kInv02, kPrimes[2]);
+  static constexpr U32 kInv12Shoup = ShoupFactor(kInv12, kPrimes[2]);
+  // R m^-1 mod p for each prime and odd part.
+  static constexpr auto kScales = [] {
+    std::array<std::array<U32, std::size(kOddParts)>, kPrimeCount> scales{};
+    for (int i = 0; i < kPrimeCount; ++i) {
+      const U32 p = kPrimes[i];
+      for (std::size_t j = 0; j < std::size(kOddParts); ++j) {
+        const U64 r = (U64{1} << 32) % p;
+        scales[static_cast<std::size_t>(i)][j] =
+            static_cast<U32>(r * InverseMod(static_cast<U32>(kOddParts[j]), p) % p);
+      }
+    }
+    return scales;
+  }();
+  std::size_t odd = n;
+  while (odd % 2 == 0) odd /= 2;
+  std::size_t part = 0;
+  while (kOddParts[part] != odd) ++part;
   Garner g{};
   for (int i = 0; i < kPrimeCount; ++i) {
     const U32 p = kPrimes[i];
     g.p[i] = p;
-    const U32 r = static_cast<U32>((U64{1} << 32) % p);
-    g.scale[i] = MulMod(r, InverseMod(static_cast<U32>(n % p), p), p);
+    U64 scale = kScales[static_cast<std::size_t>(i)][part];
+    for (std::size_t m = odd; m < n; m *= 2) scale = scale % 2 == 0 ? scale / 2 : (scale + p) / 2;
+    g.scale[i] = static_cast<U32>(scale);
     g.scale_shoup[i] = ShoupFactor(g.scale[i], p);
   }
   g.inv_p0_mod_p1 = kInv01;
-  g.inv_p0_mod_p1_shoup = ShoupFactor(kInv01, kPrimes[1]);
+  g.inv_p0_mod_p1_shoup = kInv01Shoup;
   g.inv_p0_mod_p2 = kInv02;
-  g.inv_p0_mod_p2_shoup = ShoupFactor(kInv02, kPrimes[2]);
+  g.inv_p0_mod_p2_shoup = kInv02Shoup;
   g.inv_p1_mod_p2 = kInv12;
-  g.inv_p1_mod_p2_shoup = ShoupFactor(kInv12, kPrimes[2]);
+  g.inv_p1_mod_p2_shoup = kInv12Shoup;
   return g;
 }
 
@@ -281,22 +335,23 @@ void FlushCarry(Limb* out, CarryState s) {
   }
 }
 
-GridWalk::GridWalk(const Shape& s, std::size_t k) : odd_a_(s.odd_a), odd_b_(s.odd_b), row_(s.row) {
-  const std::size_t n = (s.length - k % s.length) % s.length;
-  row_a_ = n % odd_a_;
-  row_b_ = n % odd_b_;
-  column_ = n % row_;
-}
-
 const Kernels& PortableKernels() {
-  static constexpr Kernels kernels = {
-      ForwardRow,     InverseRow,        SubRowsForwardPortable, SubRowsInversePortable,
-      OddDftPortable, PointwiseMultiply, PointwiseSquare,        Crt};
+  static constexpr Kernels kernels = {ForwardRow,
+                                      InverseRow,
+                                      SubRowsForwardPortable,
+                                      SubRowsInversePortable,
+                                      LoadOddPortable,
+                                      OddInversePortable,
+                                      PointwiseMultiply,
+                                      PointwiseSquare,
+                                      Crt};
   return kernels;
 }
 
 const Kernels& BestKernels() {
-  static const Kernels* const best = Avx2Kernels() ? Avx2Kernels() : &PortableKernels();
+  static const Kernels* const best = Avx2Kernels()      ? Avx2Kernels()
+                                     : Simd128Kernels() ? Simd128Kernels()
+                                                        : &PortableKernels();
   return *best;
 }
 
@@ -304,28 +359,16 @@ Transform MakeTransform(const Kernels& k, int prime, const Shape& s) {
   return {&k, &GetTables().prime[prime], s, MakeSubRowTwiddles(prime, s)};
 }
 
-void Load(U32* x, const Shape& s, const Limb* a, std::size_t len) {
-  assert(len <= s.length);
+void LoadAndForward(const Transform& t, U32* x, const Limb* a, std::size_t len) {
+  assert(len <= t.shape.length);
+  const Kernels& k = *t.kernels;
+  const Shape& s = t.shape;
   if (s.odd_a * s.odd_b == 1) {
     std::copy(a, a + len, x);
     std::fill(x + len, x + s.length, 0);
-    return;
+  } else {
+    k.load_odd(x, s, a, len, *t.tables);
   }
-  // Limb n goes to row (n mod odd_a) odd_b + (n mod odd_b), column n mod M.
-  std::fill(x, x + s.length, 0);
-  std::size_t ra = 0, rb = 0, c = 0;
-  for (std::size_t n = 0; n < len; ++n) {
-    x[(ra * s.odd_b + rb) * s.row + c] = a[n];
-    if (++ra == s.odd_a) ra = 0;
-    if (++rb == s.odd_b) rb = 0;
-    if (++c == s.row) c = 0;
-  }
-}
-
-void Forward(const Transform& t, U32* x) {
-  const Kernels& k = *t.kernels;
-  const Shape& s = t.shape;
-  if (s.odd_a * s.odd_b > 1) k.odd_dft(x, s, *t.tables);
   for (std::size_t r = 0; r < s.odd_a * s.odd_b; ++r) {
     U32* row = x + r * s.row;
     if (s.sub_rows > 1) k.sub_rows_forward(row, s, t.twiddles, *t.tables);
@@ -335,18 +378,16 @@ void Forward(const Transform& t, U32* x) {
 }
 
 void Inverse(const Transform& t, U32* x) {
-  // The stages of Forward transposed, in reverse order; the odd DFTs act
-  // across rows and the row transforms along them, so the two commute and
-  // the odd DFTs may come first.
+  // The stages of LoadAndForward transposed, in reverse order.
   const Kernels& k = *t.kernels;
   const Shape& s = t.shape;
-  if (s.odd_a * s.odd_b > 1) k.odd_dft(x, s, *t.tables);
   for (std::size_t r = 0; r < s.odd_a * s.odd_b; ++r) {
     U32* row = x + r * s.row;
     for (std::size_t i = 0; i < s.sub_rows; ++i)
       k.inverse(row + i * s.columns, s.columns, *t.tables);
     if (s.sub_rows > 1) k.sub_rows_inverse(row, s, t.twiddles, *t.tables);
   }
+  if (s.odd_a * s.odd_b > 1) k.odd_inverse(x, s, *t.tables);
 }
 
 }  // namespace digitext::limbs::ntt

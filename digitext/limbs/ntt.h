@@ -24,7 +24,8 @@
 // coprime, so no twiddle factor joins them): index n of the cyclic
 // convolution sits in row (n mod ma) mb + (n mod mb), column n mod M. The
 // transform is then a DFT of ma points and one of mb points down every
-// column, and a power-of-two DFT along every row. A row longer than the
+// column, and a power-of-two DFT along every row; the inverse ends by
+// putting the points back in the order of n. A row longer than the
 // tables (kRowLength) is split once more (Cooley and Tukey, four steps): a
 // DFT of R points down the columns of R sub-rows of C points, a twiddle
 // factor per point, and a DFT along each sub-row.
@@ -34,15 +35,15 @@
 // below 2p. Inverse: the stages of the forward transform transposed, in
 // reverse order; values below 2p in and below 4p out.
 //
-// Why the inverse gives the product. Every stage is a matrix; the forward
-// transform of the grid g = Q a (Q the permutation that lays a out) is
-// S F Q^T g, with F the DFT matrix and S the order the spectrum comes out in.
-// F is symmetric, so the inverse, the transpose of the stages, is
-// Q F S^T, and on the pointwise product S F (a * b) R^-1 of two forward
-// transforms it gives Q F F (a * b) R^-1, and F F c = L c_(-n): the grid
-// holds L R^-1 c_((L - n) mod L) at the place of n. The Chinese remainder
-// step reads coefficient c_k at the grid place of (L - k) mod L and
-// multiplies by R L^-1 mod p.
+// Why the inverse gives the product. Every stage is a matrix; the stages
+// after the layout Q (the permutation that puts a on the grid) make
+// S F Q^T, F the DFT matrix and S the order the spectrum comes out in, so the
+// forward transform is S F. F is symmetric, so the stages transposed in
+// reverse order make Q F S^T, and with Q^T (the grid put back) after them
+// the inverse is F S^T. On the pointwise product S F (a * b) R^-1 of two
+// forward transforms it gives F F (a * b) R^-1, and F F c = L c_(-n): x[n]
+// holds L R^-1 c_((L - n) mod L). The Chinese remainder step reads
+// coefficient c_k at (L - k) mod L and multiplies by R L^-1 mod p.
 #ifndef DIGITEXT_LIMBS_NTT_H_
 #define DIGITEXT_LIMBS_NTT_H_
 
@@ -221,41 +222,24 @@ inline void AddCoefficient(Limb* out, U64 c0, U64 c1, U64 c2, CarryState& s) {
 // What is left after the last coefficient runs up out[0 ..) (the sum fits).
 void FlushCarry(Limb* out, CarryState s);
 
-// Where coefficient k of the cyclic convolution sits after the inverse
-// transform: the grid place of n = (L - k) mod L, stepped through k in
-// order.
-class GridWalk {
- public:
-  GridWalk(const Shape& s, std::size_t k);
-  std::size_t place() const { return (row_a_ * odd_b_ + row_b_) * row_ + column_; }
-  // On to coefficient k + 1 (n - 1).
-  void Next() {
-    row_a_ = row_a_ == 0 ? odd_a_ - 1 : row_a_ - 1;
-    row_b_ = row_b_ == 0 ? odd_b_ - 1 : row_b_ - 1;
-    column_ = column_ == 0 ? row_ - 1 : column_ - 1;
-  }
-  std::size_t row_a() const { return row_a_; }
-  std::size_t row_b() const { return row_b_; }
-  std::size_t column() const { return column_; }
-
- private:
-  std::size_t odd_a_, odd_b_, row_;
-  std::size_t row_a_, row_b_, column_;
-};
-
 // The kernels. On a row of n points (n a power of two, 1 <= n <=
 // kRowLength) forward and inverse run the row DFT in place under the value
 // ranges above. sub_rows_forward and sub_rows_inverse run the column DFTs
-// and twiddle factors of a row split into sub-rows (s.sub_rows > 1); odd_dft
-// the DFTs down the columns of the grid (s.odd_a s.odd_b > 1), its own
-// transpose. Crt adds c_0 .. c_(count-1), read from the inverse transforms
-// x[0..2] through the grid, into out[0 .. total) (the sum fits).
+// and twiddle factors of a row split into sub-rows (s.sub_rows > 1). For a
+// length with an odd part (s.odd_a s.odd_b > 1), load_odd lays the limbs
+// a[0 .. len) out on the grid and runs the DFTs down its columns (the first
+// stage of the forward transform), and odd_inverse runs them again (they
+// are their own transpose) and puts the points back in the order of the
+// limbs (the last stage of the inverse). Crt adds c_0 .. c_(count-1), read
+// from the inverse transforms x[0..2] (coefficient k at (L - k) mod L), into
+// out[0 .. total) (the sum fits).
 struct Kernels {
   void (*forward)(U32* x, std::size_t n, const PrimeTables& t);
   void (*inverse)(U32* x, std::size_t n, const PrimeTables& t);
   void (*sub_rows_forward)(U32* x, const Shape& s, const SubRowTwiddles& w, const PrimeTables& t);
   void (*sub_rows_inverse)(U32* x, const Shape& s, const SubRowTwiddles& w, const PrimeTables& t);
-  void (*odd_dft)(U32* x, const Shape& s, const PrimeTables& t);
+  void (*load_odd)(U32* x, const Shape& s, const Limb* a, std::size_t len, const PrimeTables& t);
+  void (*odd_inverse)(U32* x, const Shape& s, const PrimeTables& t);
   void (*pointwise_multiply)(U32* x, const U32* y, std::size_t n, const PrimeTables& t);
   void (*pointwise_square)(U32* x, std::size_t n, const PrimeTables& t);
   void (*crt)(Limb* out, std::size_t total, U32* const x[kPrimeCount], const Shape& s,
@@ -266,6 +250,9 @@ struct Kernels {
 const Kernels& PortableKernels();
 // The AVX2 kernels, or nullptr when this build or processor has none.
 const Kernels* Avx2Kernels();
+// The WebAssembly SIMD128 kernels (ntt_simd128.cc), or nullptr in a build
+// without SIMD128.
+const Kernels* Simd128Kernels();
 // The fastest this processor runs.
 const Kernels& BestKernels();
 
@@ -278,11 +265,9 @@ struct Transform {
 };
 Transform MakeTransform(const Kernels& k, int prime, const Shape& s);
 
-// x[0 .. L) = the limbs a[0 .. len) laid out on the grid (zeros elsewhere),
-// len <= L.
-void Load(U32* x, const Shape& s, const Limb* a, std::size_t len);
-// The forward transform of x in place, and the inverse.
-void Forward(const Transform& t, U32* x);
+// x[0 .. L) = the forward transform of the limbs a[0 .. len) (zeros from
+// len on; len <= L), and the inverse transform of x in place.
+void LoadAndForward(const Transform& t, U32* x, const Limb* a, std::size_t len);
 void Inverse(const Transform& t, U32* x);
 
 // MultiplyNtt, SquareNtt and MultiplyWrappedNtt (multiply_algorithms.h) with

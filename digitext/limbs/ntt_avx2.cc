@@ -407,63 +407,6 @@ class ContiguousReader {
   V reverse_;
 };
 
-// The rows of lanes 0 .. 7 for a walk at each (row_a, row_b): lane l is
-// n - l, so its row is ((row_a - l) mod odd_a) odd_b + ((row_b - l) mod odd_b).
-struct RowPattern {
-  alignas(32) int rows[45][8];
-  explicit RowPattern(const Shape& s) {
-    for (unsigned a = 0; a < s.odd_a; ++a) {
-      for (unsigned b = 0; b < s.odd_b; ++b) {
-        for (unsigned l = 0; l < 8; ++l) {
-          const unsigned la = (a + 8 * s.odd_a - l) % s.odd_a;
-          const unsigned lb = (b + 8 * s.odd_b - l) % s.odd_b;
-          rows[a * s.odd_b + b][l] = static_cast<int>(la * s.odd_b + lb);
-        }
-      }
-    }
-  }
-};
-
-// Reads the residues of coefficients k, k + 1, ... eight at a time through
-// the grid (ntt.h): each lane's place gathered.
-class GatherReader {
- public:
-  GatherReader(U32* const x[kPrimeCount], const Shape& s, const RowPattern& pattern, std::size_t k)
-      : x_(x), pattern_(pattern), odd_a_(s.odd_a), odd_b_(s.odd_b), row_(s.row) {
-    const GridWalk walk(s, k);
-    row_a_ = walk.row_a();
-    row_b_ = walk.row_b();
-    column_ = walk.column();
-    step_a_ = 8 % odd_a_;
-    step_b_ = 8 % odd_b_;
-    log2_row_ = 0;
-    while ((std::size_t{1} << log2_row_) < row_) ++log2_row_;
-    iota_ = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  }
-  DIGITEXT_AVX2 void Read(V y[kPrimeCount]) {
-    const V rows = Load(reinterpret_cast<const U32*>(pattern_.rows[row_a_ * odd_b_ + row_b_]));
-    V columns = Sub(Broadcast(static_cast<U32>(column_)), iota_);
-    // Lanes past the start of the row wrap to its end.
-    const V wrapped = _mm256_cmpgt_epi32(_mm256_setzero_si256(), columns);
-    columns = Add(columns, _mm256_and_si256(wrapped, Broadcast(static_cast<U32>(row_))));
-    const V index = Add(_mm256_sll_epi32(rows, _mm_cvtsi32_si128(log2_row_)), columns);
-    for (int i = 0; i < kPrimeCount; ++i) {
-      y[i] = _mm256_i32gather_epi32(reinterpret_cast<const int*>(x_[i]), index, 4);
-    }
-    row_a_ = row_a_ >= step_a_ ? row_a_ - step_a_ : row_a_ + odd_a_ - step_a_;
-    row_b_ = row_b_ >= step_b_ ? row_b_ - step_b_ : row_b_ + odd_b_ - step_b_;
-    column_ = column_ >= 8 ? column_ - 8 : column_ + row_ - 8;
-  }
-
- private:
-  U32* const* x_;
-  const RowPattern& pattern_;
-  std::size_t odd_a_, odd_b_, row_;
-  std::size_t row_a_, row_b_, column_, step_a_, step_b_;
-  int log2_row_;
-  V iota_;
-};
-
 // The carries run a division's latency a coefficient, so the coefficients
 // are carried in kSegments stretches side by side, each but the first from
 // a zero carry; what each leaves is then added in where the next began.
@@ -516,8 +459,8 @@ DIGITEXT_AVX2 void CrtWith(Limb* out, U32* const x[kPrimeCount], const Shape& s,
     SplitLanes(y, c, b[kLast]);
     AddEight(out + k, b[kLast], state[kLast]);
   }
-  for (GridWalk walk(s, k); k < count; ++k, walk.Next()) {
-    const std::size_t at = walk.place();
+  for (; k < count; ++k) {
+    const std::size_t at = s.length - k;
     U64 c0, c1, c2;
     SplitCoefficient(x[0][at], x[1][at], x[2][at], g, c0, c1, c2);
     AddCoefficient(out + k, c0, c1, c2, state[kLast]);
@@ -529,14 +472,8 @@ DIGITEXT_AVX2 void CrtWith(Limb* out, U32* const x[kPrimeCount], const Shape& s,
 DIGITEXT_AVX2 void CrtAvx2(Limb* out, [[maybe_unused]] std::size_t total, U32* const x[kPrimeCount],
                            const Shape& s, std::size_t count, const Garner& g) {
   if (count == 0) return;
-  if (s.odd_a * s.odd_b == 1) {
-    CrtWith<ContiguousReader>(out, x, s, count, g,
-                              [&](std::size_t k) { return ContiguousReader(x, s, k); });
-  } else {
-    const RowPattern pattern(s);
-    CrtWith<GatherReader>(out, x, s, count, g,
-                          [&](std::size_t k) { return GatherReader(x, s, pattern, k); });
-  }
+  CrtWith<ContiguousReader>(out, x, s, count, g,
+                            [&](std::size_t k) { return ContiguousReader(x, s, k); });
 }
 
 // The stages across rows, on eight columns at a time.
@@ -557,9 +494,124 @@ struct Avx2Lanes {
   static V MulMontgomery(V x, V y, V p, V p_factor) {
     return MulMontgomeryLanes(x, y, p, p_factor);
   }
+  static V Gather(const U32* base, const std::int32_t* index) {
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base),
+                                  _mm256_load_si256(reinterpret_cast<const V*>(index)), 4);
+  }
+  static V LoadLimbs(const Limb* a, std::size_t len, const std::int32_t* offset, std::size_t c) {
+    const V at = _mm256_add_epi32(_mm256_load_si256(reinterpret_cast<const V*>(offset)),
+                                  _mm256_set1_epi32(static_cast<int>(c)));
+    const V inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(len)), at);
+    return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(a), at,
+                                       inside, 4);
+  }
 };
 
-void OddDftAvx2(U32* x, const Shape& s, const PrimeTables& t) { OddDft<Avx2Lanes>(x, s, t); }
+// For odd parts of at most kMostBlended points the lanes of a slice are
+// sorted between the order of the limbs and the grid with blends (m - 1 a
+// vector of eight points); longer ones gather each lane (ntt_lanes.h).
+constexpr std::size_t kMostBlended = 5;
+
+// Blend masks for a slice: lane l of the vector for case r comes from
+// source from[r][l] (below m); mask[r][j] selects the lanes from source j.
+struct BlendMasks {
+  V mask[kMostBlended][kMostBlended];
+  DIGITEXT_AVX2 void Set(std::size_t m, const std::size_t (*from)[8]) {
+    for (std::size_t r = 0; r < m; ++r) {
+      for (std::size_t j = 0; j < m; ++j) {
+        alignas(32) int lanes[8];
+        for (std::size_t l = 0; l < 8; ++l) lanes[l] = from[r][l] == j ? -1 : 0;
+        mask[r][j] = _mm256_load_si256(reinterpret_cast<const V*>(lanes));
+      }
+    }
+  }
+  DIGITEXT_AVX2 V Pick(const V* source, std::size_t m, std::size_t r) const {
+    V out = source[0];
+    for (std::size_t j = 1; j < m; ++j) out = _mm256_blendv_epi8(out, source[j], mask[r][j]);
+    return out;
+  }
+};
+
+// Eight limbs a[at .. at + 8), zeros from len on.
+DIGITEXT_AVX2 inline V LoadLimbsUpTo(const Limb* a, std::size_t len, std::size_t at) {
+  if (at + 8 <= len) return Load(a + at);
+  if (at >= len) return _mm256_setzero_si256();
+  const V inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(len - at)),
+                                      _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  return _mm256_maskload_epi32(reinterpret_cast<const int*>(a + at), inside);
+}
+
+// With m = odd_a odd_b and M u = 1 modulo m (ntt_lanes.h, OddLayout): the
+// slice from column c takes its limbs from the m blocks a[M j + c ..) and,
+// for residue rho, lane l from block ((rho - c - l) u) mod m.
+DIGITEXT_AVX2 void LoadOddAvx2(U32* x, const Shape& s, const Limb* a, std::size_t len,
+                               const PrimeTables& t) {
+  const std::size_t m = s.odd_a * s.odd_b;
+  if (m > kMostBlended) {
+    LoadOdd<Avx2Lanes>(x, s, a, len, t);
+    return;
+  }
+  const Modulus<Avx2Lanes> mod(t);
+  const OddFactors<Avx2Lanes> f(t);
+  const std::size_t step =
+      s.row % m;  // NOLINT(clang-analyzer-core.DivideZero): m, the odd part, is at least 1
+  std::size_t u = 1;
+  while (step * u % m != 1) ++u;
+  std::size_t from[kMostBlended][8];
+  for (std::size_t r = 0; r < m; ++r) {
+    for (std::size_t l = 0; l < 8; ++l) from[r][l] = (r + 8 * m - l) % m * u % m;
+  }
+  BlendMasks masks;
+  masks.Set(m, from);
+  std::size_t row_of[kMostBlended];
+  for (std::size_t rho = 0; rho < m; ++rho) row_of[rho] = (rho % s.odd_a) * s.odd_b + rho % s.odd_b;
+  const std::size_t back = 8 % m;
+  std::size_t r0 = 0;  // (-c) mod m
+  for (std::size_t c = 0; c < s.row; c += 8) {
+    V blocks[kMostBlended], v[kMostBlended];
+    for (std::size_t j = 0; j < m; ++j) blocks[j] = LoadLimbsUpTo(a, len, j * s.row + c);
+    for (std::size_t rho = 0; rho < m; ++rho) {
+      v[row_of[rho]] = masks.Pick(blocks, m, rho + r0 < m ? rho + r0 : rho + r0 - m);
+    }
+    OddColumnDft<Avx2Lanes>(v, s, f, mod);
+    for (std::size_t r = 0; r < m; ++r) Store(x + r * s.row + c, v[r]);
+    r0 = r0 >= back ? r0 - back : r0 + m - back;
+  }
+}
+
+// The way back: block j of the slice takes, in lane l, the grid row of
+// residue (c + M j + l) mod m.
+DIGITEXT_AVX2 void OddInverseAvx2(U32* x, const Shape& s, const PrimeTables& t) {
+  const std::size_t m = s.odd_a * s.odd_b;
+  if (m > kMostBlended) {
+    OddInverse<Avx2Lanes>(x, s, t);
+    return;
+  }
+  const Modulus<Avx2Lanes> mod(t);
+  const OddFactors<Avx2Lanes> f(t);
+  std::size_t row_of[kMostBlended];
+  for (std::size_t rho = 0; rho < m; ++rho) row_of[rho] = (rho % s.odd_a) * s.odd_b + rho % s.odd_b;
+  std::size_t from[kMostBlended][8];
+  for (std::size_t r = 0; r < m; ++r) {
+    for (std::size_t l = 0; l < 8; ++l) from[r][l] = row_of[(r + l) % m];
+  }
+  BlendMasks masks;
+  masks.Set(m, from);
+  const std::size_t step =
+      s.row % m;          // NOLINT(clang-analyzer-core.DivideZero): m, the odd part, is at least 1
+  std::size_t c_mod = 0;  // c mod m
+  for (std::size_t c = 0; c < s.row; c += 8) {
+    V v[kMostBlended];
+    for (std::size_t r = 0; r < m; ++r) v[r] = ReduceOnce(Load(x + r * s.row + c), mod.p2);
+    OddColumnDft<Avx2Lanes>(v, s, f, mod);
+    std::size_t rho = c_mod;  // (c + M j) mod m
+    for (std::size_t j = 0; j < m; ++j) {
+      Store(x + j * s.row + c, masks.Pick(v, m, rho));
+      rho = rho + step < m ? rho + step : rho + step - m;
+    }
+    c_mod = (c_mod + 8) % m;
+  }
+}
 
 void SubRowsForwardAvx2(U32* x, const Shape& s, const SubRowTwiddles& w, const PrimeTables& t) {
   SubRowsForward<Avx2Lanes>(x, s, w, t);
@@ -569,9 +621,9 @@ void SubRowsInverseAvx2(U32* x, const Shape& s, const SubRowTwiddles& w, const P
   SubRowsInverse<Avx2Lanes>(x, s, w, t);
 }
 
-constexpr Kernels kAvx2Kernels = {ForwardAvx2,         InverseAvx2, SubRowsForwardAvx2,
-                                  SubRowsInverseAvx2,  OddDftAvx2,  PointwiseMultiplyAvx2,
-                                  PointwiseSquareAvx2, CrtAvx2};
+constexpr Kernels kAvx2Kernels = {ForwardAvx2,           InverseAvx2,         SubRowsForwardAvx2,
+                                  SubRowsInverseAvx2,    LoadOddAvx2,         OddInverseAvx2,
+                                  PointwiseMultiplyAvx2, PointwiseSquareAvx2, CrtAvx2};
 
 #undef DIGITEXT_AVX2
 

@@ -8,12 +8,15 @@
 // A Lanes type gives `V` (the lanes), `kWidth`, and Load, Store, Broadcast,
 // Add, Sub, ReduceOnce (x - m if x >= m, for x < 2m), MulShoup (x w, w below
 // p with its Shoup factor; any x < 2^32, result below 2p) and MulMontgomery
-// (x y R^-1, for x y < 4 p^2, result below 2p), lane by lane modulo 2^32.
+// (x y R^-1, for x y < 4 p^2, result below 2p), lane by lane modulo 2^32;
+// Gather(base, index) (lane l = base[index[l]]) and LoadLimbs(a, len,
+// offset, c) (lane l = a[c + offset[l]], or 0 from len on).
 // Only ntt.cc and ntt_avx2.cc include it.
 #ifndef DIGITEXT_LIMBS_NTT_LANES_H_
 #define DIGITEXT_LIMBS_NTT_LANES_H_
 
 #include <cstddef>
+#include <cstdint>
 
 #include "digitext/limbs/ntt.h"
 
@@ -130,38 +133,124 @@ inline void Dft9(typename L::V* x[9], const Dft9Factors<L>& f, const Modulus<L>&
   }
 }
 
-// The DFTs of odd_a and odd_b points down every column of the grid: rows
-// r = a odd_b + b, a DFT over a for each b and one over b for each a.
+// The DFTs of odd_a and odd_b points down one slice of columns of the grid,
+// held in v[0 .. odd_a odd_b): rows r = a odd_b + b, a DFT over a for each b
+// and one over b for each a.
 template <class L>
-void OddDft(U32* x, const Shape& s, const PrimeTables& t) {
+struct OddFactors {
+  explicit OddFactors(const PrimeTables& t)
+      : w3(MakeFactor<L>(t.w3, t.w3s)),
+        f9{w3, MakeFactor<L>(t.w9[0], t.w9s[0]), MakeFactor<L>(t.w9[1], t.w9s[1]),
+           MakeFactor<L>(t.w9[2], t.w9s[2])},
+        f5{MakeFactor<L>(t.c5[0], t.c5s[0]), MakeFactor<L>(t.c5[1], t.c5s[1]),
+           MakeFactor<L>(t.c5[2], t.c5s[2]), MakeFactor<L>(t.c5[3], t.c5s[3])} {}
+  Factor<L> w3;
+  Dft9Factors<L> f9;
+  Dft5Factors<L> f5;
+};
+
+template <class L>
+inline void OddColumnDft(typename L::V* v, const Shape& s, const OddFactors<L>& f,
+                         const Modulus<L>& m) {
+  using V = typename L::V;
+  const std::size_t ob = s.odd_b;
+  for (std::size_t b = 0; b < ob; ++b) {
+    if (s.odd_a == 3) {
+      Dft3<L>(v[b], v[ob + b], v[2 * ob + b], f.w3, m);
+    } else if (s.odd_a == 9) {
+      V* p[9];
+      for (std::size_t a = 0; a < 9; ++a) p[a] = &v[a * ob + b];
+      Dft9<L>(p, f.f9, m);
+    }
+  }
+  if (ob == 5) {
+    for (std::size_t a = 0; a < s.odd_a; ++a) {
+      V* p[5] = {&v[5 * a], &v[5 * a + 1], &v[5 * a + 2], &v[5 * a + 3], &v[5 * a + 4]};
+      Dft5<L>(p, f.f5, m);
+    }
+  }
+}
+
+// Where the limbs of a slice of kWidth columns come from and go to. With
+// m = odd_a odd_b and M the row length, limb n = c + l + M j (column c + l,
+// 0 <= j < m) sits in the grid row of its residue n mod m, and M u = 1
+// modulo m. For a slice from column c and residue rho, lane l holds limb
+// c + offset[(rho - c) mod m][l] with offset[r][l] = l + M ((r - l) u mod m);
+// and in the order of the limbs, block j of the slice takes, in lane l, the
+// grid row of residue (c + l + M j) mod m: lanes[(c + M j) mod m][l] gives
+// that row times kWidth, plus l.
+template <class L>
+struct OddLayout {
+  explicit OddLayout(const Shape& s) : m(s.odd_a * s.odd_b), row(s.row) {
+    const std::size_t step = s.row % m;
+    std::size_t u = 1;
+    while (step * u % m != 1) ++u;
+    for (std::size_t rho = 0; rho < m; ++rho)
+      row_of[rho] = (rho % s.odd_a) * s.odd_b + rho % s.odd_b;
+    for (std::size_t r = 0; r < m; ++r) {
+      for (std::size_t l = 0; l < L::kWidth; ++l) {
+        const std::size_t j = (r + m * L::kWidth - l) % m * u % m;
+        offset[r][l] = static_cast<std::int32_t>(l + s.row * j);
+        lanes[r][l] = static_cast<std::int32_t>(row_of[(r + l) % m] * L::kWidth + l);
+      }
+    }
+  }
+  std::size_t m, row;
+  std::size_t row_of[45];
+  alignas(32) std::int32_t offset[45][L::kWidth];
+  alignas(32) std::int32_t lanes[45][L::kWidth];
+};
+
+// x = the limbs a[0 .. len) (zeros from len on) laid out on the grid, with
+// the DFTs down the columns done: the first stage of the forward transform
+// (s.odd_a s.odd_b > 1), values below 2p out.
+template <class L>
+void LoadOdd(U32* x, const Shape& s, const Limb* a, std::size_t len, const PrimeTables& t) {
   using V = typename L::V;
   const Modulus<L> m(t);
-  const Factor<L> w3 = MakeFactor<L>(t.w3, t.w3s);
-  const Dft9Factors<L> f9 = {w3, MakeFactor<L>(t.w9[0], t.w9s[0]), MakeFactor<L>(t.w9[1], t.w9s[1]),
-                             MakeFactor<L>(t.w9[2], t.w9s[2])};
-  const Dft5Factors<L> f5 = {MakeFactor<L>(t.c5[0], t.c5s[0]), MakeFactor<L>(t.c5[1], t.c5s[1]),
-                             MakeFactor<L>(t.c5[2], t.c5s[2]), MakeFactor<L>(t.c5[3], t.c5s[3])};
-  const std::size_t ob = s.odd_b;
-  const std::size_t rows = s.odd_a * s.odd_b;
-  for (std::size_t j = 0; j < s.row; j += L::kWidth) {
+  const OddFactors<L> f(t);
+  const OddLayout<L> layout(s);
+  const std::size_t rows = layout.m;
+  const std::size_t back = L::kWidth % rows;
+  std::size_t r0 = 0;  // (-c) mod m
+  for (std::size_t c = 0; c < s.row; c += L::kWidth) {
     V v[45];
-    for (std::size_t r = 0; r < rows; ++r) v[r] = L::Load(x + r * s.row + j);
-    for (std::size_t b = 0; b < ob; ++b) {
-      if (s.odd_a == 3) {
-        Dft3<L>(v[b], v[ob + b], v[2 * ob + b], w3, m);
-      } else if (s.odd_a == 9) {
-        V* p[9];
-        for (std::size_t a = 0; a < 9; ++a) p[a] = &v[a * ob + b];
-        Dft9<L>(p, f9, m);
-      }
+    for (std::size_t rho = 0; rho < rows; ++rho) {
+      const std::size_t r = rho + r0 < rows ? rho + r0 : rho + r0 - rows;
+      v[layout.row_of[rho]] = L::LoadLimbs(a, len, layout.offset[r], c);
     }
-    if (ob == 5) {
-      for (std::size_t a = 0; a < s.odd_a; ++a) {
-        V* p[5] = {&v[5 * a], &v[5 * a + 1], &v[5 * a + 2], &v[5 * a + 3], &v[5 * a + 4]};
-        Dft5<L>(p, f5, m);
-      }
+    OddColumnDft<L>(v, s, f, m);
+    for (std::size_t r = 0; r < rows; ++r) L::Store(x + r * s.row + c, v[r]);
+    r0 = r0 >= back ? r0 - back : r0 + rows - back;
+  }
+}
+
+// The last stage of the inverse transform: the DFTs down the columns (their
+// own transpose), values below 4p in and below 2p out, and the grid put back
+// in the order of the limbs (limb n at x[n]), slice by slice in place.
+template <class L>
+void OddInverse(U32* x, const Shape& s, const PrimeTables& t) {
+  using V = typename L::V;
+  const Modulus<L> m(t);
+  const OddFactors<L> f(t);
+  const OddLayout<L> layout(s);
+  const std::size_t rows = layout.m;
+  const std::size_t step = s.row % rows;
+  alignas(32) U32 spill[45 * L::kWidth];
+  std::size_t c_mod = 0;  // c mod m
+  for (std::size_t c = 0; c < s.row; c += L::kWidth) {
+    V v[45];
+    for (std::size_t r = 0; r < rows; ++r) {
+      v[r] = L::ReduceOnce(L::Load(x + r * s.row + c), m.p2);
     }
-    for (std::size_t r = 0; r < rows; ++r) L::Store(x + r * s.row + j, v[r]);
+    OddColumnDft<L>(v, s, f, m);
+    for (std::size_t r = 0; r < rows; ++r) L::Store(spill + r * L::kWidth, v[r]);
+    std::size_t rho = c_mod;  // (c + M j) mod m
+    for (std::size_t j = 0; j < rows; ++j) {
+      L::Store(x + j * s.row + c, L::Gather(spill, layout.lanes[rho]));
+      rho = rho + step < rows ? rho + step : rho + step - rows;
+    }
+    c_mod = (c_mod + L::kWidth) % rows;
   }
 }
 
@@ -220,12 +309,15 @@ void SubRowsForward(U32* x, const Shape& s, const SubRowTwiddles& w, const Prime
   const std::size_t rows = s.sub_rows;
   const std::size_t c = s.columns;
   for (std::size_t j = 0; j < c; j += L::kWidth) {
+    // rows is a power of two up to kMaxSubRows (MakeShape), so the loads
+    // below fill every v[i] that the butterflies read.
     V v[kMaxSubRows];
     for (std::size_t i = 0; i < rows; ++i) v[i] = L::Load(x + i * c + j);
     for (std::size_t h = rows / 2; h >= 1; h /= 2) {
       for (std::size_t b = 0; b < rows; b += 2 * h) {
         for (std::size_t q = 0; q < h; ++q) {
           const V u = v[b + q];
+          // NOLINTNEXTLINE(clang-analyzer-core.uninitialized.Assign): every v[i] is loaded above
           const V d = v[b + q + h];
           v[b + q] = AddMod<L>(u, d, m);
           v[b + q + h] = L::MulShoup(L::Sub(L::Add(u, m.p2), d), st.root[h + q].w,
@@ -262,6 +354,7 @@ void SubRowsInverse(U32* x, const Shape& s, const SubRowTwiddles& w, const Prime
       for (std::size_t b = 0; b < rows; b += 2 * h) {
         for (std::size_t q = 0; q < h; ++q) {
           const V u = L::ReduceOnce(v[b + q], m.p2);
+          // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): every v[i] is loaded above
           const V d = L::MulShoup(v[b + q + h], st.root[h + q].w, st.root[h + q].w_shoup, m.p);
           v[b + q] = L::Add(u, d);
           v[b + q + h] = L::Sub(L::Add(u, m.p2), d);

@@ -14,41 +14,68 @@ namespace digitext::limbs {
 // calls, each the fastest of 15 runs on one pinned core) on the AMD EPYC
 // (Zen 3, 2.45 GHz, AVX2 kernels) this library was tuned on; limbs of the
 // shorter operand unless said otherwise. Below each threshold the first
-// algorithm named is used.
+// algorithm named is used. Tests run the sizes on both sides of each.
 
 // Schoolbook -> Karatsuba (MultiplyWithScratch; balanced). One Karatsuba
 // level over schoolbook halves ties schoolbook at 240 limbs (6.2 us each)
 // and wins from 250 (260: 7.7 us against 8.5 us).
 inline constexpr std::size_t kKaratsubaThreshold = 250;
 
-// Karatsuba -> transform (Multiply), balanced operands (na < 2 nb): 370
-// limbs 13.1 us against 13.5 us, 380 limbs 13.9 us against 13.6 us.
+// The transform thresholds below were measured again for the transform of
+// three primes below 2^30 with lengths m 2^k ('Karatsuba|Ntt',
+// 'Unbalanced', 'Wrapped'; CPU time, least of 5 runs on a pinned core, on a
+// loaded machine).
+
+// Karatsuba -> transform (Multiply), balanced operands (na < 2 nb): 340
+// limbs 13.96 us against 13.65 us, 380 limbs 16.8 us against 16.3 us, 400
+// limbs 18.2 us against 15.5 us (at 360 the transform lost, 15.1 us against
+// 16.9 us).
 inline constexpr std::size_t kNttThreshold = 380;
 
 // Pieces of a by the split algorithms -> transform (Multiply), for na >= 2
-// nb, where one transform of b serves every chunk of a. At na = 2 nb the two
-// tie near 220 to 240 (440 x 220: 10.6 us against 11.7 us; 480 x 240: the
-// transform ahead); from na = 3 nb the transform wins from 200 on (660 x
-// 220: 14.0 us against 15.8 us; 3,600 x 220: 53 us against 83 us).
-inline constexpr std::size_t kNttUnbalancedThreshold = 220;
+// nb, where one transform of b serves every chunk of a: at na = 3 nb, 540 x
+// 180 14.4 us against 14.9 us, 600 x 200 17.1 us against 15.1 us, 660 x
+// 220 20.0 us against 16.2 us.
+inline constexpr std::size_t kNttUnbalancedThreshold = 200;
 
 // Squares. Schoolbook square -> Karatsuba square: the schoolbook square
 // takes up to 128 limbs in one block (120: 1.5 us against 2.1 us); at 140
 // Karatsuba squaring wins (2.6 us against 3.2 us).
 inline constexpr std::size_t kSquareKaratsubaThreshold = 129;
 
-// Karatsuba square -> transform square (Square): 210 limbs 4.7 us against
-// 4.8 us, 230 limbs 5.3 us against 4.8 us. The square of 220 to 256 limbs
-// fits a transform of 512 points; from 257 it takes 1,024, and Karatsuba
-// squaring is ahead again until about 285 (260: 8.0 us against 9.2 us),
-// by less than the transform gains on either side.
-inline constexpr std::size_t kSquareNttThreshold = 220;
+// Karatsuba square -> transform square (Square): 180 limbs 4.34 us against
+// 4.57 us, 200 limbs 5.08 us against 4.65 us, 220 limbs 5.48 us against
+// 4.84 us. Past 256 limbs the square by one transform takes 768 points and
+// Karatsuba is ahead again up to about 330 (300: 7.9 us against 8.8 us),
+// but there the wrap-around square of 512 points and a few low limbs
+// (OverlapNttLength) takes over.
+inline constexpr std::size_t kSquareNttThreshold = 200;
 
 // Wrap-around products (MultiplyWrapped, n x n limbs modulo B^n - 1): the
-// whole product folded -> one cyclic transform of n points, n a power of
-// two ('Wrapped'): 64 limbs 0.90 us against 0.59 us, 128 limbs 1.44 us
-// against 1.94 us, 256 limbs 2.64 us against 6.42 us.
+// whole product folded -> one cyclic transform of n points: 64 limbs 0.96
+// us against 1.72 us, 128 limbs 2.78 us against 2.72 us, 256 limbs 9.5 us
+// against 4.7 us.
 inline constexpr std::size_t kWrappedNttThreshold = 128;
+
+// The transform's estimate of its own work (multiply_ntt.cc, choosing a
+// length and chunks): in sixteenths of a butterfly level per point, a
+// transform of m 2^k points costs 16 k, plus kNttOddPartCost for its odd
+// part m, plus kNttSubRowCost when its rows are split into sub-rows; each
+// product adds kNttPassesCost a point for the passes that go with it
+// (loading, pointwise products, the Chinese remainder step). Fitted to
+// bench/limbs_multiply_benchmark 'NttLength' (a product by three
+// transforms a prime; CPU time per point, least of ten runs on a pinned
+// core, loaded machine): per point about 0.3 ns (3 (k + e) + 7.7), within 5%
+// from 3,000 to 4,000,000 points; e.g. 4,096 points 13.1 ns, 3,072 15.2,
+// 5,120 15.8, 9,216 19.1, 15,360 20.1, 46,080 26.2, 2^16 16.7, 2^17 21.2.
+// An odd part costs more than this on rows shorter than
+// kNttMinPlannedOddRow points (576 = 9 x 64: 25.6 ns, 720 = 45 x 16: 56.1 ns),
+// so those lengths are not chosen.
+// kNttOddPartCost for m = 1, 3, 5, 9, 15 and 45:
+inline constexpr std::size_t kNttOddPartCost[] = {0, 69, 80, 138, 157, 266};
+inline constexpr std::size_t kNttSubRowCost = 64;
+inline constexpr std::size_t kNttPassesCost = 123;
+inline constexpr std::size_t kNttMinPlannedOddRow = 256;
 
 // ---- Division ---------------------------------------------------------------
 

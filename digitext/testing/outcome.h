@@ -1,13 +1,15 @@
-// What a call gave, its text or the kind of the TextError it raised, and
-// how to run a call into one: the common ground on which the differential
-// tests and the fuzzers compare a public routine with the reference model
-// or with another routine. Test-only: the library never includes it.
+// What a call gave, its text or the kind of the TextError it raised, how to
+// run a call into one and how to show it: the common ground on which the
+// differential tests and the fuzzers compare a public routine with the
+// reference model or with another routine. No test framework. Test-only:
+// the library never includes it.
 #ifndef DIGITEXT_TESTING_OUTCOME_H_
 #define DIGITEXT_TESTING_OUTCOME_H_
 
 #include <string>
 #include <type_traits>
 
+#include "digitext/testing/show.h"
 #include "digitext/text/text.h"
 
 namespace digitext::testing {
@@ -26,6 +28,11 @@ struct Outcome {
   }
   bool operator!=(const Outcome& o) const { return !(*this == o); }
 };
+
+// An outcome as a report shows it: the error's kind, or the text.
+inline std::string Describe(const Outcome& o) {
+  return o.raised ? std::string("TextError ") + KindName(o.kind) : Show(o.text);
+}
 
 // Runs f, catching only TextError: anything else thrown goes on to the
 // caller (for a fuzzer, a fault it reports as an uncaught exception).

@@ -1,6 +1,6 @@
-// Helpers shared by the digitext tests: readable excerpts of texts for
-// failure messages, a check that a call raises the right TextError, and
-// test texts, random ones included. Test-only: the library never includes it.
+// Helpers shared by the digitext tests: a check that a call raises the
+// right TextError, and test texts, random ones included; texts in failure
+// messages come from show.h. Test-only: the library never includes it.
 #ifndef DIGITEXT_TESTING_TEST_SUPPORT_H_
 #define DIGITEXT_TESTING_TEST_SUPPORT_H_
 
@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "digitext/testing/show.h"
 #include "digitext/text/text.h"
 
 namespace digitext {
@@ -23,40 +24,6 @@ namespace testing {
 
 // The longest text the library accepts, as a size for building test texts.
 inline constexpr std::size_t kMax = 32767;
-
-// ---------------------------------------------------------------------------
-// Texts in failure messages
-
-// A readable excerpt of a text: long texts are cut in the middle, and
-// characters that do not print are shown as \xNN.
-inline std::string Show(std::string_view t) {
-  auto escape = [](std::string_view part) {
-    std::string out;
-    for (char c : part) {
-      const auto u = static_cast<unsigned char>(c);
-      if (u < 0x20 || u >= 0x7f) {
-        const char* hex = "0123456789abcdef";
-        out += "\\x";
-        out += hex[u >> 4];
-        out += hex[u & 0xf];
-      } else {
-        out += c;
-      }
-    }
-    return out;
-  };
-  if (t.size() <= 40) return "\"" + escape(t) + "\"";
-  return "\"" + escape(t.substr(0, 12)) + "...\" (" + std::to_string(t.size()) +
-         " chars, ending \"" + escape(t.substr(t.size() - 12)) + "\")";
-}
-
-// A label "Name(a, b)" for a call, its texts shown.
-inline std::string Call(const char* name, std::string_view a, std::string_view b) {
-  return std::string(name) + "(" + Show(a) + ", " + Show(b) + ")";
-}
-inline std::string Call(const char* name, std::string_view a, std::int16_t n) {
-  return std::string(name) + "(" + Show(a) + ", " + std::to_string(n) + ")";
-}
 
 // ---------------------------------------------------------------------------
 // Errors

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "digitext/text/internal/diagnostics.h"
+#include "digitext/text/internal/machine.h"
 
 namespace digitext {
 
@@ -31,7 +32,7 @@ using Kind = TextError::Kind;
 
 // Every text argument of a service passes through here first.
 std::size_t CheckedLength(const char* service, const char* argument, std::string_view t) {
-  CheckLength(service, argument, t);
+  CheckLength(kBoundedLimits, service, argument, t);
   return t.size();
 }
 
@@ -43,7 +44,7 @@ void CheckCount(const char* service, std::int16_t n) {
 }
 
 char SingleChar(const char* service, std::string_view ch) {
-  CheckLength(service, "character text", ch);
+  CheckLength(kBoundedLimits, service, "character text", ch);
   if (ch.size() != 1) {
     throw TextError(Kind::kBadPosition, std::string(service) +
                                             ": the character text must hold one character, not " +
@@ -92,8 +93,9 @@ std::string TrimLeadingBlanks(std::string_view t) {
 }
 
 std::string DecimalText(std::int16_t v) {
-  if (v < 0) return std::to_string(v);
-  return " " + std::to_string(v);
+  // The sign's place holds a blank for a value of zero or more.
+  const auto magnitude = static_cast<std::uint64_t>(v < 0 ? -std::int32_t{v} : std::int32_t{v});
+  return (v < 0 ? "-" : " ") + MachineText(magnitude);
 }
 
 std::int16_t DigitValue(std::string_view t) {
@@ -128,9 +130,9 @@ void ReplaceChar(std::string& target, std::int16_t pos, std::string_view ch) {
 std::string Concat(std::string_view a, std::string_view b) {
   const std::size_t la = CheckedLength("Concat", "text a", a);
   const std::size_t lb = CheckedLength("Concat", "text b", b);
-  if (la + lb > static_cast<std::size_t>(kMaxTextLength)) {
-    throw TextError(Kind::kTooLong, "Concat: the joined text would be " + GroupedNumber(la + lb) +
-                                        " characters; the longest text is 32,767");
+  if (la + lb > kBoundedLimits.longest) {
+    ThrowTooLong(kBoundedLimits,
+                 "Concat: the joined text would be " + GroupedNumber(la + lb) + " characters");
   }
   std::string joined;
   joined.reserve(la + lb);

@@ -393,10 +393,10 @@ namespace {
 
 TEST(VersionTest, HeaderGivesTheProjectVersion) {
   static_assert(
-      DIGITEXT_VERSION_MAJOR == 1 && DIGITEXT_VERSION_MINOR == 0 && DIGITEXT_VERSION_PATCH == 0,
+      DIGITEXT_VERSION_MAJOR == 1 && DIGITEXT_VERSION_MINOR == 1 && DIGITEXT_VERSION_PATCH == 0,
       "version.h and the project version agree");
-  EXPECT_STREQ(DIGITEXT_VERSION_STRING, "1.0.0");
-  EXPECT_EQ(DIGITEXT_VERSION, 10000);
+  EXPECT_STREQ(DIGITEXT_VERSION_STRING, "1.1.0");
+  EXPECT_EQ(DIGITEXT_VERSION, 10100);
 }
 
 }  // namespace

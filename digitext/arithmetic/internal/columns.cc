@@ -1,6 +1,8 @@
 #include "digitext/arithmetic/internal/columns.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "digitext/text/internal/scan.h"
 #include "digitext/text/internal/words.h"
@@ -63,6 +65,111 @@ inline unsigned DigitOf(char c) { return static_cast<unsigned>(c - '0'); }
 
 inline char CharOf(unsigned d) { return static_cast<char>('0' + d); }
 
+#if DIGITEXT_SCAN_AVX2
+
+// ---------------------------------------------------------------------------
+// Columns, 32 to a vector
+//
+// A vector holds 32 characters in text order, its first byte the leftmost
+// column. The columns' digits are worked in the bytes side by side; what
+// runs from column to column, the carry or borrow, is worked on masks of
+// one bit a column, in column order (bit k the k-th column from the right
+// of the vector), by one addition of machine words:
+//
+// A column generates a carry (g) when its digits add up to 10 or more, and
+// propagates one (p) when they add up to exactly 9. With x = g | p, the
+// binary sum x + g + c (c the carry into the vector) carries out of bit k
+// exactly when column k does: both addends' bits set (g: a carry whatever
+// comes in), one set (p: the carry that comes in), or none (no carry). So
+// bit k of (x + g + c) ^ x ^ g is the carry into column k, and bit 32 the
+// carry out of the vector. Subtraction is the same with a borrow: generated
+// where the digit of a is below b's, propagated where they are equal.
+//
+// Movemask numbers the bits in text order, lane by lane; reversing the bytes
+// within each lane and exchanging the two 16-bit halves of the mask gives
+// column order. The carries go back to the bytes by a shuffle that sends
+// mask byte 3 - j / 8 to byte j and a test of bit 7 - j % 8.
+
+// Byte j of each lane from byte 15 - j.
+DIGITEXT_AVX2_TARGET inline __m256i ReverseLanes(__m256i v) {
+  const __m256i reverse = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15,
+                                           14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  return _mm256_shuffle_epi8(v, reverse);
+}
+
+// The mask of the bytes of v (in text order) selected by select, in column
+// order.
+DIGITEXT_AVX2_TARGET inline std::uint32_t ColumnMask(__m256i selected_in_reversed_lanes) {
+  const auto m = static_cast<std::uint32_t>(_mm256_movemask_epi8(selected_in_reversed_lanes));
+  return m >> 16 | m << 16;
+}
+
+// 0xff in the bytes (text order) whose column's bit is set in mask (column
+// order), 0 elsewhere.
+DIGITEXT_AVX2_TARGET inline __m256i ColumnBytes(std::uint32_t mask) {
+  const __m256i spread = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2,  //
+                                          1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x0102040810204080ULL));
+  const __m256i bytes = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(mask)), spread);
+  return _mm256_cmpeq_epi8(_mm256_and_si256(bytes, bit), bit);
+}
+
+// out[0, n) = the low n digits of a + b + carry for n a multiple of 32;
+// returns the carry out.
+__attribute__((noinline)) DIGITEXT_AVX2_TARGET unsigned AddColumnsAvx2(const char* a, const char* b,
+                                                                       char* out, std::size_t n,
+                                                                       unsigned carry) {
+  const __m256i bias = _mm256_set1_epi8('0' + '0');
+  const __m256i nine = _mm256_set1_epi8(9);
+  const __m256i ten = _mm256_set1_epi8(10);
+  const __m256i zero = _mm256_set1_epi8('0');
+  std::uint64_t c = carry;
+  for (std::size_t i = n; i >= 32; i -= 32) {
+    // The columns' digit sums, 0 to 18.
+    const __m256i s =
+        _mm256_sub_epi8(_mm256_add_epi8(LoadVector32(a + i - 32), LoadVector32(b + i - 32)), bias);
+    const __m256i r = ReverseLanes(s);
+    const std::uint64_t g = ColumnMask(_mm256_cmpgt_epi8(r, nine));
+    const std::uint64_t x = g | ColumnMask(_mm256_cmpeq_epi8(r, nine));
+    const std::uint64_t sum = x + g + c;
+    c = sum >> 32;
+    const auto into = static_cast<std::uint32_t>(sum ^ x ^ g);
+    // s plus the carry into its column (a byte of 0xff is -1), 0 to 19,
+    // less 10 where that reaches 10.
+    const __m256i t = _mm256_sub_epi8(s, ColumnBytes(into));
+    const __m256i digit = _mm256_sub_epi8(t, _mm256_and_si256(_mm256_cmpgt_epi8(t, nine), ten));
+    StoreVector32(out + i - 32, _mm256_add_epi8(digit, zero));
+  }
+  return static_cast<unsigned>(c);
+}
+
+// out[0, n) = the low n digits of a - b - borrow (modulo 10^n) for n a
+// multiple of 32; returns the borrow out.
+__attribute__((noinline)) DIGITEXT_AVX2_TARGET unsigned SubtractColumnsAvx2(
+    const char* a, const char* b, char* out, std::size_t n, unsigned borrow) {
+  const __m256i none = _mm256_setzero_si256();
+  const __m256i ten = _mm256_set1_epi8(10);
+  const __m256i zero = _mm256_set1_epi8('0');
+  std::uint64_t c = borrow;
+  for (std::size_t i = n; i >= 32; i -= 32) {
+    // The columns' digit differences, -9 to 9.
+    const __m256i d = _mm256_sub_epi8(LoadVector32(a + i - 32), LoadVector32(b + i - 32));
+    const __m256i r = ReverseLanes(d);
+    const std::uint64_t g = ColumnMask(_mm256_cmpgt_epi8(none, r));
+    const std::uint64_t x = g | ColumnMask(_mm256_cmpeq_epi8(r, none));
+    const std::uint64_t sum = x + g + c;
+    c = sum >> 32;
+    const auto into = static_cast<std::uint32_t>(sum ^ x ^ g);
+    // d less the borrow into its column, -10 to 9, plus 10 where negative.
+    const __m256i t = _mm256_add_epi8(d, ColumnBytes(into));
+    const __m256i digit = _mm256_add_epi8(t, _mm256_and_si256(_mm256_cmpgt_epi8(none, t), ten));
+    StoreVector32(out + i - 32, _mm256_add_epi8(digit, zero));
+  }
+  return static_cast<unsigned>(c);
+}
+
+#endif  // DIGITEXT_SCAN_AVX2
+
 }  // namespace
 
 std::size_t FirstColumnSumNotNine(const char* a, const char* b, std::size_t n) noexcept {
@@ -85,6 +192,15 @@ std::size_t FirstColumnSumNotNine(const char* a, const char* b, std::size_t n) n
 unsigned AddColumns(const char* a, const char* b, char* out, std::size_t n,
                     unsigned carry) noexcept {
   std::size_t i = n;
+#if DIGITEXT_SCAN_AVX2
+  // The rightmost columns in whole vectors; the rest below.
+  if (n >= 32 && HasAvx2()) {
+    const std::size_t vectors = n & ~std::size_t{31};
+    carry =
+        AddColumnsAvx2(a + (n - vectors), b + (n - vectors), out + (n - vectors), vectors, carry);
+    i = n - vectors;
+  }
+#endif
   for (; i >= 8; i -= 8) {
     const Word sum = AddWord(LoadInColumnOrder(a + i - 8), LoadInColumnOrder(b + i - 8), carry);
     StoreInColumnOrder(out + i - 8, sum);
@@ -98,22 +214,32 @@ unsigned AddColumns(const char* a, const char* b, char* out, std::size_t n,
 }
 
 unsigned AddCarry(const char* a, char* out, std::size_t n, unsigned carry) noexcept {
-  std::size_t i = n;
-  for (; carry != 0 && i >= 8; i -= 8) {
-    StoreInColumnOrder(out + i - 8, AddWord(LoadInColumnOrder(a + i - 8), kZeros, carry));
+  if (carry == 0 || n == 0) {
+    scan::Copy(out, a, n);
+    return carry;
   }
-  for (; carry != 0 && i > 0; --i) {
-    const unsigned s = DigitOf(a[i - 1]) + carry;
-    carry = s >= 10 ? 1 : 0;
-    out[i - 1] = CharOf(s - 10 * carry);
-  }
-  scan::Copy(out, a, i);
-  return carry;
+  // A carry runs through the 9s at the right end, which become 0s, and
+  // stops at the digit left of them.
+  const std::size_t nines = scan::RunAtEnd(a, n, '9');
+  std::memset(out + (n - nines), '0', nines);
+  if (nines == n) return 1;
+  const std::size_t stop = n - nines - 1;
+  out[stop] = static_cast<char>(a[stop] + 1);
+  scan::Copy(out, a, stop);
+  return 0;
 }
 
 unsigned SubtractColumns(const char* a, const char* b, char* out, std::size_t n,
                          unsigned borrow) noexcept {
   std::size_t i = n;
+#if DIGITEXT_SCAN_AVX2
+  if (n >= 32 && HasAvx2()) {
+    const std::size_t vectors = n & ~std::size_t{31};
+    borrow = SubtractColumnsAvx2(a + (n - vectors), b + (n - vectors), out + (n - vectors), vectors,
+                                 borrow);
+    i = n - vectors;
+  }
+#endif
   for (; i >= 8; i -= 8) {
     const Word difference =
         SubtractWord(LoadInColumnOrder(a + i - 8), LoadInColumnOrder(b + i - 8), borrow);
@@ -129,17 +255,19 @@ unsigned SubtractColumns(const char* a, const char* b, char* out, std::size_t n,
 }
 
 unsigned SubtractBorrow(const char* a, char* out, std::size_t n, unsigned borrow) noexcept {
-  std::size_t i = n;
-  for (; borrow != 0 && i >= 8; i -= 8) {
-    StoreInColumnOrder(out + i - 8, SubtractWord(LoadInColumnOrder(a + i - 8), kZeros, borrow));
+  if (borrow == 0 || n == 0) {
+    scan::Copy(out, a, n);
+    return borrow;
   }
-  for (; borrow != 0 && i > 0; --i) {
-    const unsigned x = DigitOf(a[i - 1]);
-    borrow = x < 1 ? 1 : 0;
-    out[i - 1] = CharOf(x + 10 * borrow - 1);
-  }
-  scan::Copy(out, a, i);
-  return borrow;
+  // A borrow runs through the 0s at the right end, which become 9s, and
+  // stops at the digit left of them.
+  const std::size_t zeros = scan::RunAtEnd(a, n, '0');
+  std::memset(out + (n - zeros), '9', zeros);
+  if (zeros == n) return 1;
+  const std::size_t stop = n - zeros - 1;
+  out[stop] = static_cast<char>(a[stop] - 1);
+  scan::Copy(out, a, stop);
+  return 0;
 }
 
 }  // namespace digitext::columns

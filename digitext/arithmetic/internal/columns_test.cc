@@ -75,10 +75,14 @@ TEST(FirstColumnSumNotNineTest, FindsTheFirstColumnAboveOrBelowNine) {
 // patterns that carry or borrow through every column.
 std::vector<std::pair<std::string, std::string>> ColumnOperands(std::mt19937& rng, std::size_t n) {
   return {
-      {RandomSpanDigits(rng, n), RandomSpanDigits(rng, n)}, {RandomSpanDigits(rng, n), RandomSpanDigits(rng, n)},
-      {std::string(n, '9'), std::string(n, '0')},   {std::string(n, '0'), std::string(n, '9')},
-      {std::string(n, '9'), std::string(n, '9')},   {std::string(n, '0'), std::string(n, '0')},
-      {std::string(n, '5'), std::string(n, '4')},   {std::string(n, '4'), std::string(n, '5')},
+      {RandomSpanDigits(rng, n), RandomSpanDigits(rng, n)},
+      {RandomSpanDigits(rng, n), RandomSpanDigits(rng, n)},
+      {std::string(n, '9'), std::string(n, '0')},
+      {std::string(n, '0'), std::string(n, '9')},
+      {std::string(n, '9'), std::string(n, '9')},
+      {std::string(n, '0'), std::string(n, '0')},
+      {std::string(n, '5'), std::string(n, '4')},
+      {std::string(n, '4'), std::string(n, '5')},
   };
 }
 

@@ -46,11 +46,23 @@ std::string QuotedText(std::string_view t) {
   return quoted;
 }
 
-void CheckLength(const char* routine, const char* operand, std::string_view t) {
-  if (t.size() > static_cast<std::size_t>(kMaxTextLength)) {
-    throw TextError(TextError::Kind::kTooLong, std::string(routine) + ": " + operand + " is " +
-                                                   GroupedNumber(t.size()) +
-                                                   " characters; the longest text is 32,767");
+void ThrowTooLong(const Limits& limits, const std::string& what) {
+  throw TextError(TextError::Kind::kTooLong,
+                  what + "; the longest text is " + GroupedNumber(limits.longest));
+}
+
+void ThrowBufferOverflow(const Limits& limits, const char* routine, const std::string& what,
+                         const char* work) {
+  throw TextError(TextError::Kind::kNegativeCount,
+                  std::string(routine) + ": " + what + "; " + work + " would need a " +
+                      GroupedNumber(limits.longest + 1) + "-character buffer");
+}
+
+void CheckLength(const Limits& limits, const char* routine, const char* operand,
+                 std::string_view t) {
+  if (t.size() > limits.longest) {
+    ThrowTooLong(limits, std::string(routine) + ": " + operand + " is " + GroupedNumber(t.size()) +
+                             " characters");
   }
 }
 
@@ -65,10 +77,10 @@ void CheckDigits(const char* routine, const char* operand, std::string_view t) {
   if (i != t.size()) ThrowNotADigit(routine, operand, t[i], i + 1);
 }
 
-void CheckOperands(const char* routine, std::string_view a, std::string_view b, const char* first,
-                   const char* second) {
-  CheckLength(routine, first, a);
-  CheckLength(routine, second, b);
+void CheckOperands(const Limits& limits, const char* routine, std::string_view a,
+                   std::string_view b, const char* first, const char* second) {
+  CheckLength(limits, routine, first, a);
+  CheckLength(limits, routine, second, b);
   CheckDigits(routine, first, a);
   CheckDigits(routine, second, b);
 }

@@ -1,5 +1,6 @@
-// Internal helpers for the library's errors: checks made on operands at the
-// edge of every routine, and the writing of values into messages.
+// Internal helpers for the library's errors: the limits a family of routines
+// works within, the checks made on operands at the edge of every routine,
+// and the writing of values into messages.
 #ifndef DIGITEXT_TEXT_INTERNAL_DIAGNOSTICS_H_
 #define DIGITEXT_TEXT_INTERNAL_DIAGNOSTICS_H_
 
@@ -11,6 +12,30 @@
 
 namespace digitext {
 
+// What one family of routines allows. Every routine is written once, against
+// a Limits: the routines of digits.h and arithmetic.h pass kBoundedLimits,
+// those of unbounded.h their own.
+struct Limits {
+  // The most characters a text may hold, given or built: longer operands and
+  // results are kTooLong.
+  std::size_t longest;
+  // Whether counts are 16-bit. The bounded routines build a sum or a
+  // difference in a buffer one column wider than its longer operand, and a
+  // buffer of longest + 1 = 32,768 columns is a count of -32,768:
+  // kNegativeCount (see BufferOverflows).
+  bool sixteen_bit_counts;
+};
+
+// The bounded routines' limits: texts of up to 32,767 characters, 16-bit
+// counts.
+inline constexpr Limits kBoundedLimits{static_cast<std::size_t>(kMaxTextLength), true};
+
+// Whether a working buffer one column wider than a text of n characters
+// fails under limits: only a 16-bit count of longest + 1.
+constexpr bool BufferOverflows(const Limits& limits, std::size_t n) {
+  return limits.sixteen_bit_counts && n == limits.longest;
+}
+
 // n with its thousands grouped by commas: 32767 -> "32,767".
 std::string GroupedNumber(std::size_t n);
 
@@ -21,9 +46,21 @@ std::string QuotedChar(char c);
 // unprintable characters written as codes.
 std::string QuotedText(std::string_view t);
 
+// Throws kTooLong with the message what followed by "; the longest text is"
+// and limits.longest: "Multiply: the product needs 32,768 characters; the
+// longest text is 32,767".
+[[noreturn]] void ThrowTooLong(const Limits& limits, const std::string& what);
+
+// Throws kNegativeCount for a working buffer that would be one column wider
+// than the longest text: "<routine>: <what>; <work> would need a
+// 32,768-character buffer".
+[[noreturn]] void ThrowBufferOverflow(const Limits& limits, const char* routine,
+                                      const std::string& what, const char* work);
+
 // Throws kTooLong when operand (named like "operand a") of routine holds
-// more than 32,767 characters.
-void CheckLength(const char* routine, const char* operand, std::string_view t);
+// more than limits.longest characters.
+void CheckLength(const Limits& limits, const char* routine, const char* operand,
+                 std::string_view t);
 
 // Throws kNotADigit, naming the first offending character and its 1-based
 // position, when t holds anything but "0" to "9".
@@ -33,8 +70,9 @@ void CheckDigits(const char* routine, const char* operand, std::string_view t);
 // anything else: first the length of a, then of b (kTooLong), then the
 // characters of a, then of b (kNotADigit). first and second name them in
 // messages ("operand a", "dividend").
-void CheckOperands(const char* routine, std::string_view a, std::string_view b,
-                   const char* first = "operand a", const char* second = "operand b");
+void CheckOperands(const Limits& limits, const char* routine, std::string_view a,
+                   std::string_view b, const char* first = "operand a",
+                   const char* second = "operand b");
 
 // Throws kNotADigit for character c at 1-based position of operand.
 [[noreturn]] void ThrowNotADigit(const char* routine, const char* operand, char c,

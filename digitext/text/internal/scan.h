@@ -24,6 +24,15 @@ std::size_t FirstNotEqual(const char* p, std::size_t n, char c) noexcept;
 // The offset of the first i with a[i] != b[i] in [0, n), or n.
 std::size_t FirstDifference(const char* a, const char* b, std::size_t n) noexcept;
 
+// The offset of the first i in [0, n) with a[i] != b[i] or a[i] not '0' to
+// '9', or n: where an ordering of two digit texts of one length is settled,
+// or must stop at a character that is not a digit.
+std::size_t FirstDifferenceOrNonDigit(const char* a, const char* b, std::size_t n) noexcept;
+
+// The number of characters at the end of p[0, n) equal to c: n - 1 - the
+// offset of the last other character, or n when there is none.
+std::size_t RunAtEnd(const char* p, std::size_t n, char c) noexcept;
+
 // out[0, n) = a[0, n), for spans that do not overlap. On x86-64 a vector
 // loop rather than the C library's memcpy, which for copies of a few KiB
 // and more can switch to "rep movsb": on some processors that runs 20 to 40

@@ -24,6 +24,28 @@
 #define DIGITEXT_SCAN_SSE2 0
 #endif
 
+// AVX2, 32 characters a vector, where the processor has it (checked at run
+// time, once): for GCC and clang on x86-64. Defining DIGITEXT_SCAN_NO_AVX2
+// leaves it out, so that the tests can check the SSE2 code on any machine.
+#if DIGITEXT_SCAN_SSE2 && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(DIGITEXT_SCAN_NO_AVX2)
+#define DIGITEXT_SCAN_AVX2 1
+#include <immintrin.h>
+#define DIGITEXT_AVX2_TARGET __attribute__((target("avx2")))
+#else
+#define DIGITEXT_SCAN_AVX2 0
+#endif
+
+// AVX-512BW, 64 characters a vector and the marks in a mask register, for
+// the scans, likewise chosen at run time; DIGITEXT_SCAN_NO_AVX512 (or
+// DIGITEXT_SCAN_NO_AVX2) leaves it out.
+#if DIGITEXT_SCAN_AVX2 && !defined(DIGITEXT_SCAN_NO_AVX512)
+#define DIGITEXT_SCAN_AVX512 1
+#define DIGITEXT_AVX512_TARGET __attribute__((target("avx512f,avx512bw")))
+#else
+#define DIGITEXT_SCAN_AVX512 0
+#endif
+
 namespace digitext::scan::words {
 
 // ---------------------------------------------------------------------------
@@ -177,6 +199,124 @@ std::size_t Scan(std::size_t n, MarkedAt marked_at, MarksAt marks_at) {
 }
 
 #endif  // DIGITEXT_SCAN_SSE2
+
+#if DIGITEXT_SCAN_AVX2
+
+// ---------------------------------------------------------------------------
+// Vectors of 32 characters
+
+// Whether the processor runs AVX2 code.
+inline bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+
+DIGITEXT_AVX2_TARGET inline __m256i LoadVector32(const char* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+DIGITEXT_AVX2_TARGET inline void StoreVector32(char* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// Bit k set for each nonzero byte k of a vector of marks.
+DIGITEXT_AVX2_TARGET inline std::uint32_t MarkBits32(__m256i marks) {
+  return ~static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(marks, _mm256_setzero_si256())));
+}
+
+// Nonzero in the bytes of v that are not digits, as NonDigitMarks.
+DIGITEXT_AVX2_TARGET inline __m256i NonDigitMarks32(__m256i v) {
+  return _mm256_subs_epu8(_mm256_sub_epi8(v, _mm256_set1_epi8('0')), _mm256_set1_epi8(9));
+}
+
+// As Scan, for n >= 32, with marks_at(i) giving the marks of the 32
+// characters at offsets i to i + 31; marks_at is a functor whose call
+// operator carries DIGITEXT_AVX2_TARGET, so that it inlines here.
+template <typename MarksAt>
+DIGITEXT_AVX2_TARGET std::size_t Scan32(std::size_t n, MarksAt marks_at) {
+  std::size_t i = 0;
+  // 128 characters a round; one test of their marks, folded together.
+  for (; i + 128 <= n; i += 128) {
+    const __m256i m0 = marks_at(i);
+    const __m256i m1 = marks_at(i + 32);
+    const __m256i m2 = marks_at(i + 64);
+    const __m256i m3 = marks_at(i + 96);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(m0, m1), _mm256_or_si256(m2, m3));
+    if (!_mm256_testz_si256(any, any)) {
+      const std::uint64_t low = std::uint64_t{MarkBits32(m0)} | std::uint64_t{MarkBits32(m1)} << 32;
+      if (low != 0) return i + LowestSetBit(low);
+      const std::uint64_t high = std::uint64_t{MarkBits32(m2)} | std::uint64_t{MarkBits32(m3)}
+                                                                     << 32;
+      return i + 64 + LowestSetBit(high);
+    }
+  }
+  for (; i + 32 <= n; i += 32) {
+    const std::uint32_t bits = MarkBits32(marks_at(i));
+    if (bits != 0) return i + LowestSetBit(bits);
+  }
+  if (i < n) {
+    // The last 32 characters, overlapping some already scanned, as in
+    // ScanWords.
+    const std::uint32_t bits = MarkBits32(marks_at(n - 32));
+    if (bits != 0) return n - 32 + LowestSetBit(bits);
+  }
+  return n;
+}
+
+#endif  // DIGITEXT_SCAN_AVX2
+
+#if DIGITEXT_SCAN_AVX512
+
+// ---------------------------------------------------------------------------
+// Vectors of 64 characters
+
+inline bool HasAvx512() {
+  static const bool has =
+      __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+  return has;
+}
+
+DIGITEXT_AVX512_TARGET inline __m512i LoadVector64(const char* p) {
+  return _mm512_loadu_si512(static_cast<const void*>(p));
+}
+
+// Bit k set for each byte k of v that is not a digit.
+DIGITEXT_AVX512_TARGET inline __mmask64 NonDigitMask64(__m512i v) {
+  return _mm512_cmpgt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8('0')), _mm512_set1_epi8(9));
+}
+
+// As Scan32, for n >= 64, with mask_at(i) giving the marks of the 64
+// characters at offsets i to i + 63 as a mask, bit k for offset i + k.
+template <typename MaskAt>
+DIGITEXT_AVX512_TARGET std::size_t Scan64(std::size_t n, MaskAt mask_at) {
+  std::size_t i = 0;
+  // 256 characters a round, one test of their marks.
+  for (; i + 256 <= n; i += 256) {
+    const __mmask64 m0 = mask_at(i);
+    const __mmask64 m1 = mask_at(i + 64);
+    const __mmask64 m2 = mask_at(i + 128);
+    const __mmask64 m3 = mask_at(i + 192);
+    if ((m0 | m1 | m2 | m3) != 0) {
+      if (m0 != 0) return i + LowestSetBit(m0);
+      if (m1 != 0) return i + 64 + LowestSetBit(m1);
+      if (m2 != 0) return i + 128 + LowestSetBit(m2);
+      return i + 192 + LowestSetBit(m3);
+    }
+  }
+  for (; i + 64 <= n; i += 64) {
+    const __mmask64 m = mask_at(i);
+    if (m != 0) return i + LowestSetBit(m);
+  }
+  if (i < n) {
+    // The last 64 characters, overlapping some already scanned.
+    const __mmask64 m = mask_at(n - 64);
+    if (m != 0) return n - 64 + LowestSetBit(m);
+  }
+  return n;
+}
+
+#endif  // DIGITEXT_SCAN_AVX512
 
 }  // namespace digitext::scan::words
 
