@@ -185,8 +185,7 @@ class FixedFactor {
     const ntt::Kernels& k = ntt::BestKernels();
     for (int i = 0; i < ntt::kPrimeCount; ++i) {
       transforms_[i] = ntt::MakeTransform(k, i, shape_);
-      ntt::Load(Points(i), shape_, b, nb);
-      ntt::Forward(transforms_[i], Points(i));
+      ntt::LoadAndForward(transforms_[i], Points(i), b, nb);
     }
   }
 
@@ -220,8 +219,7 @@ class FixedFactor {
     for (int i = 0; i < ntt::kPrimeCount; ++i) {
       const ntt::Transform& t = transforms_[i];
       ntt::U32* x = scratch + static_cast<std::size_t>(i) * n_;
-      ntt::Load(x, shape_, a, na);
-      ntt::Forward(t, x);
+      ntt::LoadAndForward(t, x, a, na);
       t.kernels->pointwise_multiply(x, Points(i), n_, *t.tables);
       ntt::Inverse(t, x);
     }
