@@ -252,16 +252,20 @@ struct Blocks {
 };
 
 // The work of a transform of l points, for comparing block plans: l log2 l,
-// times 1.8 when l has an odd part (a DFT of 3, 5, 9, 15 or 45 down the
-// columns): as the transform kernels stand, at 500 to 8,000 points a
-// wrap-around product costs about 24 ns a point at such lengths and 13 ns
-// a point at powers of two (W(576) 13.9 us, W(1024) 13.4 us, W(1152)
-// 27.3 us, W(2048) 27.7 us on the machine of thresholds.h).
+// times a factor when l has an odd part (a DFT of 3, 5, 9, 15 or 45 down
+// the columns), which as the transform kernels stand costs more a point the
+// shorter the transform. Wrap-around products, ns a point, odd lengths
+// against the power of two nearby: W(576) 35.4 against W(512) 17.8,
+// W(1152) 31.1 against W(1024) 18.6, W(18432) 29.5 against W(16384) 23.6,
+// W(147456) 35.4 against W(262144) 35.6 (one run, the machine of
+// thresholds.h). (The multiplication's own choice, CheapestWrappedNttLength,
+// weighs them by a model of its kernels that this division cannot see.)
 double TransformCost(std::size_t l) {
   double log = 0;
   for (std::size_t x = l; x > 1; x /= 2) ++log;
   const bool odd_part = (l & (l - 1)) != 0;
-  return static_cast<double>(l) * log * (odd_part ? 1.8 : 1.0);
+  const double odd = l < 8192 ? 1.7 : l < 65536 ? 1.25 : 1.0;
+  return static_cast<double>(l) * log * (odd_part ? odd : 1.0);
 }
 
 // The cheaper (by TransformCost) of the transform length the wrap-around
