@@ -82,8 +82,14 @@ void DivRem(const Natural& a, const Natural& b, Natural* q, Natural* r);
 // The canonical texts of a div b and a mod b, for digit texts a and b
 // without zeros in front ("0" for zero; not empty), b not zero. One
 // allocation, the result's, for operands of up to kDivStackLimbs limbs;
-// longer ones allocate their limbs at the start. Quotient and remainder by
-// a divisor of one or two limbs never form the other.
+// longer ones allocate their limbs at the start, with the result's text,
+// and try the products' scratch, so that one too long for the memory
+// throws std::bad_alloc before it works. The heap they hold at once, the
+// result included, stays below kDivPeakBytesPerDigit bytes a digit of a
+// (measured 5.3 to 5.8 for 2n / n digits from 10^5 to 10^8, 'Large' and
+// 'Huge' in bench/limbs_divide_benchmark). Quotient and remainder by a
+// divisor of one or two limbs never form the other.
+inline constexpr double kDivPeakBytesPerDigit = 7.0;
 std::string QuotientDigits(std::string_view a, std::string_view b);
 std::string RemainderDigits(std::string_view a, std::string_view b);
 

@@ -80,14 +80,29 @@ std::size_t WrapLength(std::size_t n) {
   return m >= kWrappedNttThreshold && IsWrappedNttLength(m) ? CheapTransformLength(n) : 0;
 }
 
+// The reciprocal step's two products, with the step's scratch where they
+// are transforms (so that a long division touches no memory it did not
+// have at the start): T = A X_h, wrapped when that pays, and U, the square
+// shape (h + 1) x (h + 1).
+bool SquareProductByTransform(std::size_t h) { return h + 1 >= kNttThreshold; }
+
+std::size_t StepProductsItch(std::size_t n, std::size_t h, std::size_t wrap) {
+  std::size_t itch = 0;
+  if (wrap != 0 && wrap < n + h + 1) itch = MultiplyWrappedNttItch(wrap);
+  if (SquareProductByTransform(h)) itch = std::max(itch, MultiplyNttItch(h + 1, h + 1));
+  return itch;
+}
+
 // Limbs of scratch ReciprocalStep needs for n limbs: its own X_h, T (or
 // T modulo B^N - 1) and product U (h + 1, max(n + h + 1, N) and 2h + 2
-// limbs), then the recursion's; 2n limbs in the base case.
+// limbs), then the recursion's or its products' (the one runs before the
+// others); 2n limbs in the base case.
 std::size_t ReciprocalItch(std::size_t n) {
   if (n <= kDivReciprocalBasecase) return 2 * n;
   const std::size_t h = n - (n - 1) / 2;
-  const std::size_t t = std::max(n + h + 1, WrapLength(n + 1));
-  return (h + 1) + t + (2 * h + 2) + ReciprocalItch(h);
+  const std::size_t wrap = WrapLength(n + 1);
+  const std::size_t t = std::max(n + h + 1, wrap);
+  return (h + 1) + t + (2 * h + 2) + std::max(StepProductsItch(n, h, wrap), ReciprocalItch(h));
 }
 
 // r[0..n) = B^n - 1 - r[0..n), limb by limb.
@@ -113,7 +128,8 @@ void ReciprocalStep(Limb* x, const Limb* a, std::size_t n, Limb* scratch) {
   Limb* xh = scratch;                          // X_h, h + 1 limbs
   Limb* t = xh + h + 1;
   Limb* u = t + std::max(n + h + 1, wrap);  // U, 2h + 2 limbs
-  ReciprocalStep(xh, a + l, h, u + 2 * h + 2);
+  Limb* rest = u + 2 * h + 2;               // the recursion's, then the products'
+  ReciprocalStep(xh, a + l, h, rest);
   xh[h] = 1;
   // e = T - B^(n+h), in (-2 B^n, 2 B^n): when e >= 0, its n + 1 limbs in
   // t; when e < 0, T' = -e in t.
@@ -121,7 +137,7 @@ void ReciprocalStep(Limb* x, const Limb* a, std::size_t n, Limb* scratch) {
   if (wrap != 0 && wrap < n + h + 1) {
     // T modulo M = B^N - 1, less B^(n+h) = B^(n+h-N) (mod M), is e' in
     // [0, M); e = e' when e' < 2 B^n, and e' - M otherwise.
-    MultiplyWrapped(a, n, xh, h + 1, wrap, t);
+    MultiplyWrappedNtt(a, n, xh, h + 1, wrap, t, rest);
     const std::size_t j = n + h - wrap;  // n + h < 2 (n + 1) <= 2N
     if (SubWord(t + j, wrap - j, 1) != 0) SubWord(t, wrap, 1);
     lower = (t[n] <= 1 && NormalizedLength(t + n + 1, wrap - n - 1) == 0);
@@ -153,7 +169,12 @@ void ReciprocalStep(Limb* x, const Limb* a, std::size_t n, Limb* scratch) {
     Complement(t, n + 1);
     AddWord(t, n + 1, 1);
   }
-  Multiply(t + l, h + 1, xh, h + 1, u);  // floor(T' / B^l) X_h < 4 B^(2h)
+  // floor(T' / B^l) X_h < 4 B^(2h).
+  if (SquareProductByTransform(h)) {
+    MultiplyNtt(t + l, h + 1, xh, h + 1, u, rest);
+  } else {
+    Multiply(t + l, h + 1, xh, h + 1, u);
+  }
   // X = X_h B^l + floor(U / B^(2h - l)): the low l limbs of the quotient,
   // then X_h plus its two top limbs; X < 2 B^n, so the B^n limb ends at 1.
   const Limb* shifted = u + 2 * h - l;  // l + 2 limbs
@@ -319,22 +340,24 @@ Blocks PlanBlocks(std::size_t m, std::size_t nv, bool guard) {
   return best;
 }
 
-// Where DivRemNewton's scratch goes, in order.
+// Where DivRemNewton's scratch goes: X and the guess product, then the
+// reciprocal's scratch, which the blocks take over once X is made (the
+// factors' transforms, the block product and the window's residue, or the
+// whole block product, and a fixed factor's product scratch).
 struct NewtonLayout {
   explicit NewtonLayout(const Blocks& b, std::size_t nv) {
     x = 0;
     guess = x + b.t + 1;
-    x_points = guess + b.k + b.t + 3;
+    reciprocal = guess + b.k + b.t + 3;
+    x_points = reciprocal;
     v_points = x_points + (b.points != 0 ? FixedFactor::StorageItch(b.points) : 0);
     product = v_points + (b.wrap != 0 ? FixedFactor::StorageItch(b.wrap) : 0);
-    // The block product and the window's residue (N each), or the whole
-    // block product; then a fixed factor's product scratch.
     residue = product + b.wrap;
     fixed = product + (b.wrap != 0 ? 2 * b.wrap : nv + b.k);
-    reciprocal = fixed + FixedFactor::ProductItch(std::max(b.points, b.wrap));
-    end = reciprocal + ReciprocalItch(b.t);
+    const std::size_t blocks_end = fixed + FixedFactor::ProductItch(std::max(b.points, b.wrap));
+    end = std::max(blocks_end, reciprocal + ReciprocalItch(b.t));
   }
-  std::size_t x, guess, x_points, v_points, product, residue, fixed, reciprocal, end;
+  std::size_t x, guess, reciprocal, x_points, v_points, product, residue, fixed, end;
 };
 
 // W[0 .. nv + kb) -= q^ v, where q^ = qb[0..kb), product = q^ v mod (B^N - 1)

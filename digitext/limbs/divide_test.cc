@@ -42,6 +42,39 @@
 #include "digitext/limbs/thresholds.h"
 #include "digitext/testing/limbs.h"
 
+// Heap accounting for MemoryTest.PeakBytesPerDigit: while g_counting is
+// set, the bytes held and their most.
+namespace {
+bool g_counting = false;
+std::size_t g_held = 0;
+std::size_t g_peak = 0;
+
+void* Counted(std::size_t n) {
+  void* p = std::malloc(n + 16);  // the size in front, 16 bytes to keep the alignment
+  if (p == nullptr) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = n;
+  if (g_counting) {
+    g_held += n;
+    g_peak = std::max(g_peak, g_held);
+  }
+  return static_cast<char*>(p) + 16;
+}
+
+void Uncounted(void* p) noexcept {
+  if (p == nullptr) return;
+  void* block = static_cast<char*>(p) - 16;
+  if (g_counting) g_held -= *static_cast<std::size_t*>(block);
+  std::free(block);
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Counted(n); }
+void* operator new[](std::size_t n) { return Counted(n); }
+void operator delete(void* p) noexcept { Uncounted(p); }
+void operator delete[](void* p) noexcept { Uncounted(p); }
+void operator delete(void* p, std::size_t) noexcept { Uncounted(p); }
+void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
+
 namespace digitext::limbs {
 namespace {
 
@@ -870,6 +903,28 @@ TEST(LargeDivisionTest, AgainstGmpAndIdentity) {
 #undef DIGITEXT_CAN_LIMIT_MEMORY
 #endif
 #endif
+
+// The most heap QuotientDigits and RemainderDigits hold at once, the
+// result's text included, over the dividend's digits: at most
+// kDivPeakBytesPerDigit, divide.h's statement, at a length where the
+// division takes its transforms and fixed factors (2n / n and 2n / (n/10)
+// digits, n = 10^6).
+TEST(MemoryTest, PeakBytesPerDigit) {
+  std::mt19937_64 rng(kSeed + 18);
+  for (std::size_t divisor : Sizes{1'000'000, 100'000}) {
+    const std::string x = ToCanonicalDigits(MakeNumber(222'223, Fill::kRandom, rng));
+    const std::string y = ToCanonicalDigits(MakeNumber(LimbsFor(divisor), Fill::kRandom, rng));
+    for (bool quotient : {true, false}) {
+      g_held = g_peak = 0;
+      g_counting = true;
+      const std::string text = quotient ? QuotientDigits(x, y) : RemainderDigits(x, y);
+      g_counting = false;
+      const double per_digit = static_cast<double>(g_peak) / static_cast<double>(x.size());
+      EXPECT_LE(per_digit, kDivPeakBytesPerDigit)
+          << (quotient ? "quotient" : "remainder") << ", " << x.size() << " / " << y.size();
+    }
+  }
+}
 
 #if defined(DIGITEXT_CAN_LIMIT_MEMORY)
 // The address space this process has mapped, in bytes.
