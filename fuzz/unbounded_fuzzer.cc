@@ -60,25 +60,6 @@ class Checker {
   std::string b_;
 };
 
-// The outcome of f with the message of its TextError.
-template <typename F>
-Outcome RunKeepingMessage(F f, std::string* message) {
-  message->clear();
-  Outcome o;
-  try {
-    if constexpr (std::is_same_v<decltype(f()), std::string>) {
-      o.text = f();
-    } else {
-      o.text = std::to_string(f());
-    }
-  } catch (const TextError& e) {
-    o.raised = true;
-    o.kind = e.kind();
-    *message = e.what();
-  }
-  return o;
-}
-
 std::string Canonical(std::string_view t) {
   const std::string_view v = ValueOf(t);
   return v.empty() ? std::string("0") : std::string(v);
@@ -93,10 +74,10 @@ struct Calls {
   Outcome Compare(const char* call, F unbounded, G bounded_call,
                   bool may_pass_limit = false) const {
     std::string message;
-    const Outcome ou = RunKeepingMessage(unbounded, &message);
+    const Outcome ou = Run(unbounded, &message);
     if (bounded) {
       std::string bounded_message;
-      const Outcome ob = RunKeepingMessage(bounded_call, &bounded_message);
+      const Outcome ob = Run(bounded_call, &bounded_message);
       check.Require(call, !ou.Raised(Kind::kNegativeCount), "no kNegativeCount without counts");
       if (!ob.raised) {
         check.Require(call, ou == ob, "the bounded text " + Describe(ob) + ", got " + Describe(ou));

@@ -35,9 +35,11 @@ inline std::string Describe(const Outcome& o) {
 }
 
 // Runs f, catching only TextError: anything else thrown goes on to the
-// caller (for a fuzzer, a fault it reports as an uncaught exception).
+// caller (for a fuzzer, a fault it reports as an uncaught exception). Where
+// message is given, it gets the error's message ("" when f returns).
 template <typename F>
-Outcome Run(F f) {
+Outcome Run(F f, std::string* message = nullptr) {
+  if (message != nullptr) message->clear();
   Outcome o;
   try {
     if constexpr (std::is_same_v<decltype(f()), std::string>) {
@@ -48,6 +50,7 @@ Outcome Run(F f) {
   } catch (const TextError& e) {
     o.raised = true;
     o.kind = e.kind();
+    if (message != nullptr) *message = e.what();
   }
   return o;
 }
