@@ -79,9 +79,9 @@ DIGITEXT_NOINLINE std::string MultiplyTexts(const Limits& limits, std::string_vi
   return limbs::ToDigits(product, n, width);
 }
 
-}  // namespace
-
-std::string routines::Multiply(const Limits& limits, std::string_view a, std::string_view b) {
+// Multiply with its shortcut for operands of a few digits, inline in both
+// routines::Multiply and the public Multiply (which folds in the bounded limits).
+inline std::string MultiplyOf(const Limits& limits, std::string_view a, std::string_view b) {
   std::uint64_t vx = 0;
   std::uint64_t vy = 0;
   if (a.size() + b.size() <= kLongestMachineText && ReadMachineValue(a, &vx) &&
@@ -93,8 +93,14 @@ std::string routines::Multiply(const Limits& limits, std::string_view a, std::st
   return MultiplyTexts(limits, a, b);
 }
 
+}  // namespace
+
+std::string routines::Multiply(const Limits& limits, std::string_view a, std::string_view b) {
+  return MultiplyOf(limits, a, b);
+}
+
 DigitString Multiply(std::string_view a, std::string_view b) {
-  return routines::Multiply(kBoundedLimits, a, b);
+  return MultiplyOf(kBoundedLimits, a, b);
 }
 
 }  // namespace digitext

@@ -71,15 +71,19 @@ std::size_t SaturatingSum(std::size_t x, std::size_t y) {
   return x > kHugeSize - y ? kHugeSize : x + y;
 }
 
-[[noreturn]] void ThrowResultTooLong(const Limits& limits, std::size_t at_least) {
-  ThrowTooLong(limits,
-               "Power: the result needs at least " + GroupedNumber(at_least) + " characters");
+[[noreturn]] DIGITEXT_ALWAYS_INLINE void ThrowResultTooLong(const Limits& limits,
+                                                            std::size_t at_least) {
+  ThrowTooLong(limits, [at_least] {
+    return "Power: the result needs at least " + GroupedNumber(at_least) + " characters";
+  });
 }
 
 // For results too wide to count in a size: at least 10^power characters.
-[[noreturn]] void ThrowResultTooLong10(const Limits& limits, std::size_t power) {
-  ThrowTooLong(limits,
-               "Power: the result needs at least 10^" + std::to_string(power) + " characters");
+[[noreturn]] DIGITEXT_ALWAYS_INLINE void ThrowResultTooLong10(const Limits& limits,
+                                                              std::size_t power) {
+  ThrowTooLong(limits, [power] {
+    return "Power: the result needs at least 10^" + std::to_string(power) + " characters";
+  });
 }
 
 // The base as Power works it: a = (zeros in front) m 10^t, with m of value
@@ -337,10 +341,13 @@ std::string LongestExponent(const Limits& limits, std::string_view a, std::strin
     if (((low >> k) & 1) != 0) {
       // The running product is still "1" (no earlier pass was odd), so
       // multiplying the square into it cannot fail first.
-      ThrowBufferOverflow(limits, "Power",
-                          "an odd exponent of " + GroupedNumber(limits.longest) +
-                              " characters cannot be lowered by one",
-                          "the subtraction");
+      ThrowBufferOverflow(
+          limits, "Power",
+          [&] {
+            return "an odd exponent of " + GroupedNumber(limits.longest) +
+                   " characters cannot be lowered by one";
+          },
+          "the subtraction");
     }
     if (!zero_base) RefuseWidePower(limits, b, std::uint64_t{2} << k);
   }
@@ -387,9 +394,9 @@ DIGITEXT_NOINLINE std::string PowerTexts(const Limits& limits, std::string_view 
   return PowerOfValues(limits, MakeBase(base, a.size()), MachineValue(exponent));
 }
 
-}  // namespace
-
-std::string routines::Power(const Limits& limits, std::string_view a, std::string_view e) {
+// Power with its shortcut for operands of a few digits, inline in both
+// routines::Power and the public Power (which folds in the bounded limits).
+inline std::string PowerOf(const Limits& limits, std::string_view a, std::string_view e) {
   std::uint64_t x = 0;
   std::uint64_t k = 0;
   if (a.size() <= kLongestMachineText && e.size() <= kLongestMachineText &&
@@ -410,8 +417,12 @@ std::string routines::Power(const Limits& limits, std::string_view a, std::strin
   return PowerTexts(limits, a, e);
 }
 
-DigitString Power(std::string_view a, std::string_view e) {
-  return routines::Power(kBoundedLimits, a, e);
+}  // namespace
+
+std::string routines::Power(const Limits& limits, std::string_view a, std::string_view e) {
+  return PowerOf(limits, a, e);
 }
+
+DigitString Power(std::string_view a, std::string_view e) { return PowerOf(kBoundedLimits, a, e); }
 
 }  // namespace digitext
