@@ -49,26 +49,22 @@ inline constexpr std::uint64_t kPowersOfTen[20] = {1,
 
 // Whether t, of at most kLongestMachineText characters, holds digits alone,
 // and then its value in *v. The routines' shortcut for operands of a few
-// digits: one pass both checks and reads them, its two halves side by side
-// so that each chain of multiplications by ten is half as long.
+// digits: one pass both checks and reads them. (Reading the two halves side
+// by side, which halves the chain of multiplications by ten, made the
+// routines' shortcut slower for operands of one to three digits, its
+// unrolled code holding more registers: Subtract "7" - "5" 1.58 times the
+// machine-word loop against 1.06, at 18 digits a tie.)
 inline bool ReadMachineValue(std::string_view t, std::uint64_t* v) {
-  const std::size_t half = t.size() / 2;
-  std::uint64_t high = 0;  // t[0, half)
-  std::uint64_t low = 0;   // t[half, size)
+  std::uint64_t x = 0;
   unsigned bad = 0;
-  // Characters below '0' wrap round to large values.
-  auto digit = [&bad](char c) {
+  for (const char c : t) {
+    // Characters below '0' wrap round to large values.
     const auto d = static_cast<unsigned char>(static_cast<unsigned char>(c) - '0');
     bad |= d > 9 ? 1u : 0u;
-    return std::uint64_t{d};
-  };
-  for (std::size_t i = 0; i < half; ++i) {
-    high = high * 10 + digit(t[i]);
-    low = low * 10 + digit(t[half + i]);
+    x = x * 10 + d;
   }
-  if (t.size() % 2 != 0) low = low * 10 + digit(t.back());
   if (bad != 0) return false;
-  *v = high * kPowersOfTen[t.size() - half] + low;
+  *v = x;
   return true;
 }
 
