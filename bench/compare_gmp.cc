@@ -69,6 +69,7 @@
 
 #include "bench/bars.h"
 #include "bench/bench_support.h"
+#include "bench/comparison.h"
 #include "bench/timing.h"
 #include "digitext/arithmetic/arithmetic.h"
 
@@ -79,6 +80,9 @@
 namespace {
 
 using digitext::TextError;
+using digitext::bench::Abbreviated;
+using digitext::bench::Against;
+using digitext::bench::AgainstName;
 using digitext::bench::Batch;
 using digitext::bench::Canonical;
 using digitext::bench::FormatRatio;
@@ -91,49 +95,12 @@ using digitext::bench::PassSum;
 using digitext::bench::Plan;
 
 [[noreturn]] void Fail(const std::string& message) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "\ncompare_gmp: MISMATCH: %s\n", message.c_str());
-  std::exit(1);
-}
-
-std::string Abbreviated(const std::string& t) {
-  return t.size() <= 40 ? t : t.substr(0, 20) + "..." + t.substr(t.size() - 20);
+  digitext::bench::Stop("compare_gmp", "MISMATCH: " + message);
 }
 
 std::string Rep(char c, std::int64_t n) { return std::string(static_cast<std::size_t>(n), c); }
 
 // ---- The goals --------------------------------------------------------------------
-
-// What a goal holds digitext's time against.
-enum class Against {
-  kGmpEndToEnd,
-  kGmpCompute,
-  kMemoryPass,
-  kMemcmp,
-  kCopy,
-  kMachineWord,
-  kTime,  // no reference: digitext's own median time, in nanoseconds
-};
-
-const char* AgainstName(Against a) {
-  switch (a) {
-    case Against::kGmpEndToEnd:
-      return "GMP end to end";
-    case Against::kGmpCompute:
-      return "GMP compute";
-    case Against::kMemoryPass:
-      return "memory pass";
-    case Against::kMemcmp:
-      return "memcmp";
-    case Against::kCopy:
-      return "copy";
-    case Against::kMachineWord:
-      return "machine word";
-    case Against::kTime:
-      return "time of one call";
-  }
-  return "?";
-}
 
 // A goal: for every cell listed (keys of the cells below, separated by
 // ";"), digitext's median time over the reference's at most `at_most` (for
@@ -235,7 +202,7 @@ Gmp& G() {
 }
 
 void Load(mpz_ptr z, const std::string& t) {
-  if (mpz_set_str(z, t.c_str(), 10) != 0) Fail("mpz_set_str refused " + Abbreviated(t));
+  if (!digitext::bench::LoadGmp(z, t)) Fail("mpz_set_str refused " + Abbreviated(t));
 }
 
 const char* Text(mpz_srcptr z) { return mpz_get_str(G().out.data(), 10, z); }

@@ -73,6 +73,7 @@
 
 #include "bench/bars.h"
 #include "bench/bench_support.h"
+#include "bench/comparison.h"
 #include "bench/timing.h"
 #include "digitext/unbounded/unbounded.h"
 
@@ -139,6 +140,9 @@ void* GmpReallocate(void* p, std::size_t, std::size_t n) {
 }
 void GmpFree(void* p, std::size_t) { Uncounted(p); }
 
+using digitext::bench::Abbreviated;
+using digitext::bench::Against;
+using digitext::bench::AgainstName;
 using digitext::bench::Batch;
 using digitext::bench::Canonical;
 using digitext::bench::FormatRatio;
@@ -152,13 +156,7 @@ using digitext::bench::PassSum;
 using digitext::bench::Plan;
 
 [[noreturn]] void Fail(const std::string& message) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "\ncompare_unbounded: %s\n", message.c_str());
-  std::exit(1);
-}
-
-std::string Abbreviated(const std::string& t) {
-  return t.size() <= 40 ? t : t.substr(0, 20) + "..." + t.substr(t.size() - 20);
+  digitext::bench::Stop("compare_unbounded", message);
 }
 
 // ---- The cases ----------------------------------------------------------------------
@@ -206,7 +204,7 @@ const char* const kRoutines[] = {"Multiply",  "Divide",    "SmallQuotient", "Rem
 constexpr int kTimedRoutines = 13;
 
 void Load(mpz_ptr z, const std::string& t) {
-  if (mpz_set_str(z, t.c_str(), 10) != 0) Fail("mpz_set_str refused " + Abbreviated(t));
+  if (!digitext::bench::LoadGmp(z, t)) Fail("mpz_set_str refused " + Abbreviated(t));
 }
 
 std::string Truth(digitext::TruthValue t) { return t == digitext::kTrue ? "-1" : "0"; }
@@ -383,26 +381,12 @@ Case MakeCase(const std::string& routine, std::int64_t n, bool compute_side = tr
 
 // ---- Goals ------------------------------------------------------------------------
 
-enum class Reference { kGmpEndToEnd, kGmpCompute, kMemoryPass };
-
-const char* ReferenceName(Reference r) {
-  switch (r) {
-    case Reference::kGmpEndToEnd:
-      return "GMP end to end";
-    case Reference::kGmpCompute:
-      return "GMP compute";
-    case Reference::kMemoryPass:
-      return "memory pass";
-  }
-  return "?";
-}
-
 // The goals of the routines of any length: digitext's median time over the
 // reference's, at most `at_most`, for the routines listed, at sizes from
 // `from_digits` on (or at `only_digits` alone).
 struct Goal {
   const char* routines;  // comma-separated
-  Reference reference;
+  Against reference;
   double at_most;
   std::int64_t from_digits;
   std::int64_t only_digits;
@@ -410,12 +394,12 @@ struct Goal {
 };
 
 constexpr Goal kGoals[] = {
-    {"Multiply", Reference::kGmpCompute, 1.5, 0, 0, "issue 11"},
-    {"Multiply", Reference::kGmpEndToEnd, 0.15, 1000000, 0, "issue 11"},
-    {"Divide,Remainder", Reference::kGmpCompute, 2.5, 0, 0, "issue 11"},
-    {"Divide,Remainder", Reference::kGmpEndToEnd, 0.3, 1000000, 0, "issue 11"},
-    {"Power", Reference::kGmpCompute, 2.0, 0, 1000000, "issue 11 (a result of 10^6 digits)"},
-    {"Add,Subtract,IsGreater,IsLess,IsEqual,ScaleUp,ScaleDown", Reference::kMemoryPass, 3.0, 0, 0,
+    {"Multiply", Against::kGmpCompute, 1.5, 0, 0, "issue 11"},
+    {"Multiply", Against::kGmpEndToEnd, 0.15, 1000000, 0, "issue 11"},
+    {"Divide,Remainder", Against::kGmpCompute, 2.5, 0, 0, "issue 11"},
+    {"Divide,Remainder", Against::kGmpEndToEnd, 0.3, 1000000, 0, "issue 11"},
+    {"Power", Against::kGmpCompute, 2.0, 0, 1000000, "issue 11 (a result of 10^6 digits)"},
+    {"Add,Subtract,IsGreater,IsLess,IsEqual,ScaleUp,ScaleDown", Against::kMemoryPass, 3.0, 0, 0,
      "issue 11 (add, subtract, compare, scaling)"},
 };
 
@@ -555,9 +539,9 @@ int RunTables(const Options& options) {
         const double r = ratio[static_cast<int>(g.reference)];
         char text[96];
         std::snprintf(text, sizeof text, "%s%s ≤ %g", goal_text.empty() ? "" : "; ",
-                      g.reference == Reference::kGmpEndToEnd  ? "end to end"
-                      : g.reference == Reference::kGmpCompute ? "compute"
-                                                              : "pass",
+                      g.reference == Against::kGmpEndToEnd  ? "end to end"
+                      : g.reference == Against::kGmpCompute ? "compute"
+                                                            : "pass",
                       g.at_most);
         goal_text += text;
         ++goals;
@@ -565,8 +549,8 @@ int RunTables(const Options& options) {
           ++met;
         } else {
           verdict += verdict.empty() ? "MISS " : ", ";
-          verdict += ReferenceName(g.reference);
-          missed.push_back(routine + " " + Grouped(n) + " / " + ReferenceName(g.reference));
+          verdict += AgainstName(g.reference);
+          missed.push_back(routine + " " + Grouped(n) + " / " + AgainstName(g.reference));
         }
       }
       if (!goal_text.empty() && verdict.empty()) verdict = "PASS";

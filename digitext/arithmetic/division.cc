@@ -16,9 +16,7 @@ namespace {
 // The quotient of digit texts without zeros in front, b not zero.
 std::string QuotientOfValues(std::string_view a, std::string_view b) {
   if (a.size() <= kLongestMachineText) return MachineText(MachineValue(a) / MachineValue(b));
-  limbs::Natural q;
-  limbs::DivRem(limbs::FromDigits(a), limbs::FromDigits(b), &q, nullptr);
-  return limbs::ToCanonicalDigits(q);
+  return limbs::QuotientDigits(a, b);
 }
 
 // Divide past its shortcut.

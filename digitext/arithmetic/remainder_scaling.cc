@@ -50,9 +50,7 @@ DIGITEXT_NOINLINE std::string RemainderTexts(const Limits& limits, std::string_v
     return MachineText(MachineValue(x) %
                        MachineValue(y));  // NOLINT(clang-analyzer-core.DivideZero)
   }
-  limbs::Natural r;
-  limbs::DivRem(limbs::FromDigits(x), limbs::FromDigits(y), nullptr, &r);
-  return limbs::ToCanonicalDigits(r);
+  return limbs::RemainderDigits(x, y);
 }
 
 // Remainder with its shortcut for operands of a few digits, inline in both

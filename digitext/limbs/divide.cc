@@ -18,25 +18,27 @@
 //
 // 2. Long division (Knuth's algorithm D): DivRemBasic.
 //
-// Scale u and v by one limb f = floor(B / (v_top + 1)); then the top limb of
-// v is at least B/2 (below), and the quotient is unchanged. With the top nv
-// limbs of u below v, each step divides nv + 1 limbs of u (the remainder so
-// far and the next limb) by v and gives one quotient limb below B:
+// With the top nv limbs of u below v, each step divides nv + 1 limbs of u
+// (the remainder so far and the next limb) by v and gives one quotient limb
+// below B:
 //
 //   rem B + d <= (v - 1) B + (B - 1) < v B.
 //
-// The guess q^ = floor((u_top B + u_next) / v_top) is never too small and at
-// most two too large, because v_top >= B/2 (the "good guess guarantee",
-// proved below; division by a reciprocal uses it for blocks of limbs).
-// Comparing q^ v_next against the 3-by-2 remainder corrects it to
-// floor(u_top u_next u_next2 / v_top v_next), at most twice; that refined
-// guess is at most one too large (the guarantee with y1 = v_top v_next, two
-// limbs for a one-limb T). So after subtracting q^ v the window is at least
-// -v, and one addition of v mends it.
+// The guess q^ = min(floor(u_top u_next u_next2 / v_top v_next), B - 1),
+// three limbs over two, is never too small and at most one too large, for
+// any v of two limbs or more: v's top two limbs form a number of at least B
+// (the "good guess guarantee" below, with y1 = v_top B + v_next >= B = T).
+// So after subtracting q^ v the window is at least -v, and one addition of
+// v mends it. No scaling of u and v is needed; the three-by-two division is
+// one pair step (1. above) by the two-limb divisor v_top v_next, from the
+// remainder u_top < B <= v_top v_next, its excess counted in. (A double-
+// precision estimate and an exact check, which need no set-up division,
+// measured slower from the first limb on: 12 / 6 limbs 125 ns against 115.)
 //
 // The good guess guarantee. Let x = x1 S + x0 and y = y1 S + y0 with
-// 0 <= x0, y0 < S, x / y < T and y1 >= T/2 (for long division S = B^(nv-1)
-// and T = B). Let q = floor(x / y) and q^ = min(floor(x1 / y1), T - 1).
+// 0 <= x0, y0 < S, x / y < T and y1 >= T/2 (for long division S = B^(nv-2),
+// x1 and y1 the top three limbs of the window and the top two of v, and
+// T = B). Let q = floor(x / y) and q^ = min(floor(x1 / y1), T - 1).
 // Then q <= q^ <= q + 2:
 //  - q <= q^: q y <= x gives q y1 S <= x < (x1 + 1) S, so q y1 <= x1 and
 //    q <= floor(x1 / y1); and q < T.
@@ -44,19 +46,33 @@
 //    x1 / y1 - x / y < x1 / y1 - x1 / (y1 + 1) = x1 / (y1 (y1 + 1)),
 //    and x1 <= x / S < (x / y)(y1 + 1) < T (y1 + 1), so the difference is
 //    below T / y1 <= 2. Hence floor(x1 / y1) < x / y + 2 < q + 3.
-// When y1 has one limb more than T needs (y1 >= B T / 2), the same lines
-// bound the error by 2/B: the guess is then at most one too large.
+// When y1 >= T, the same lines bound the error by T / y1 <= 1:
+// floor(x1 / y1) < q + 2, and the guess is at most one too large. (When y1
+// has one limb more than T needs, y1 >= B T / 2, the error is below 2/B.)
 //
 // 3. Division by a reciprocal (Newton, Barrett): DivRemNewton, in
-// divide_newton.cc, for long quotients and divisors.
+// divide_newton.cc, for long quotients and divisors. It wants v's top limb
+// at least B/2, so DivRem scales u and v first by one limb f = floor(B /
+// (v_top + 1)) (the quotient is unchanged, the remainder scaled by f).
 //
-// 4. DivRem scales, picks among these by the sizes, and scales the
-// remainder back.
+// 4. DivRem picks among these by the sizes (thresholds.h), and scales the
+// remainder back where it scaled.
+//
+// 5. A remainder by a divisor below B^2 alone (ModTwoLimbs) needs no
+// quotient, so the chain of pair steps, which no step can start before the
+// last has ended, is cut into stretches that run side by side: with a =
+// sum a_j B^(2 m j), stretch j of m pairs, a mod d = sum (a_j mod d)
+// (B^(2 m j) mod d), joined from the top by Horner's rule with products
+// taken mod d.
+//
+// 6. QuotientDigits and RemainderDigits go from digit texts to the result's
+// text with their limbs on the stack when short.
 #include "digitext/limbs/divide.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <memory>
 
 #include "digitext/internal/bits.h"
 #include "digitext/limbs/kernels.h"
@@ -156,17 +172,22 @@ inline U64 Excess(const PairDivisor& p, U64 rs) {
 // d + r_true_out with 0 <= r_true_out < d, so the pair's true quotient is
 // qh + j_out - j_in B^2, in [0, B^2) because r_true < d. j_out is counted
 // from the new rs off the loop-carried chain; only rs is carried.
-U64 DivRemPairs(Limb* q, const Limb* a, std::size_t n, U64 d) {
+// r0 < d is a remainder carried in from limbs above a (0 for none).
+U64 DivRemPairs(Limb* q, const Limb* a, std::size_t n, U64 d, U64 r0 = 0) {
   const PairDivisor p(d);
-  U64 rs = 0;
+  U64 rs = r0 << p.shift;
   U64 excess_in = 0;
   std::size_t i = n;
   if (i % 2 == 1) {
-    // The top limb alone: r = 0 and c = a[n - 1] < B^2.
+    // The top limb alone: r0 B + a[n - 1] = hi B^2 + x with hi = r0 div B
+    // and x = (r0 mod B) B + a[n - 1] < B^2, one pair step from the
+    // remainder hi < d; its quotient is below B, as r0 < d.
     --i;
-    const U64 top = a[i];
-    q[i] = static_cast<Limb>(top / d);
-    rs = (top % d) << p.shift;
+    rs = (r0 / kBase) << p.shift;
+    const U64 qh = PairStep(p, rs, (r0 % kBase) * kBase + a[i]);
+    const U64 excess = Excess(p, rs);
+    q[i] = static_cast<Limb>(qh + excess);
+    rs -= excess * p.ds;
   }
   while (i >= 2) {
     i -= 2;
@@ -182,22 +203,74 @@ U64 DivRemPairs(Limb* q, const Limb* a, std::size_t n, U64 d) {
   return (rs - excess_in * p.ds) >> p.shift;
 }
 
-// floor(num / d) and num mod d for num < 2^63, given w = floor((2^64 - 1) / d).
-// From w > (2^64 - 1) / d - 1, num / d - num w / 2^64 < 2 num / 2^64 < 1, so
-// the estimate MulHigh(num, w) is at most one too small (and never too large:
-// w <= 2^64 / d); one correction suffices.
-struct SmallDivision {
-  U64 quotient;
-  U64 remainder;
-};
-inline SmallDivision DivideByReciprocal(U64 num, U64 d, U64 w) {
-  U64 quo = MulHigh(num, w);
-  U64 rem = num - quo * d;
-  if (rem >= d) {
-    rem -= d;
-    ++quo;
+// The remainder rs < 4 ds stands for, reduced below d.
+inline U64 Reduced(const PairDivisor& p, U64 rs) { return (rs - Excess(p, rs) * p.ds) >> p.shift; }
+
+// x y mod d for x, y < d: the four limbs of x y, two pair steps.
+U64 MulMod(const PairDivisor& p, U64 x, U64 y) {
+  const U64 x1 = x / kBase, x0 = x % kBase, y1 = y / kBase, y0 = y % kBase;
+  const U64 t0 = x0 * y0;            // < B^2
+  const U64 t1 = x1 * y0 + x0 * y1;  // < 2 B^2 < 2^61
+  const U64 c1 = t0 / kBase + t1;    // x y = (x1 y1 + c1 div B) B^2 + (c1 mod B) B + t0 mod B
+  const U64 high = x1 * y1 + c1 / kBase;
+  const U64 low = c1 % kBase * kBase + t0 % kBase;
+  // x y < d^2 < d B^2, so high < d.
+  U64 rs = high << p.shift;
+  PairStep(p, rs, low);
+  return Reduced(p, rs);
+}
+
+// B^(2 m) mod d, by squaring.
+U64 PowerOfBase2Mod(const PairDivisor& p, std::size_t m) {
+  U64 result = 1 % p.d;
+  U64 square = kBase2 % p.d;
+  for (; m != 0; m >>= 1) {
+    if (m & 1) result = MulMod(p, result, square);
+    square = MulMod(p, square, square);
   }
-  return {quo, rem};
+  return result;
+}
+
+// a[0..n) mod d by one chain of pair steps.
+U64 ModPairs(const PairDivisor& p, const Limb* a, std::size_t n) {
+  U64 rs = 0;
+  std::size_t i = n;
+  if (i % 2 == 1) rs = (a[--i] % p.d) << p.shift;
+  for (; i >= 2; i -= 2) PairStep(p, rs, static_cast<U64>(a[i - 1]) * kBase + a[i - 2]);
+  return Reduced(p, rs);
+}
+
+// The same by kModChains chains over stretches of m pairs, the top one
+// longer when the pairs do not divide evenly.
+constexpr std::size_t kModChains = 4;
+
+U64 ModChains(const PairDivisor& p, const Limb* a, std::size_t n) {
+  const std::size_t m = n / 2 / kModChains;
+  // The top stretch: a[2 m (kModChains - 1) .. n), alone until m pairs are
+  // left in it too.
+  const std::size_t top_from = 2 * m * (kModChains - 1);
+  U64 rs[kModChains] = {};
+  {
+    std::size_t i = n;
+    if ((n - top_from) % 2 == 1) rs[kModChains - 1] = (a[--i] % p.d) << p.shift;
+    for (; i > top_from + 2 * m; i -= 2) {
+      PairStep(p, rs[kModChains - 1], static_cast<U64>(a[i - 1]) * kBase + a[i - 2]);
+    }
+  }
+  for (std::size_t k = m; k-- > 0;) {
+    for (std::size_t j = 0; j < kModChains; ++j) {
+      const Limb* pair = a + 2 * (m * j + k);
+      PairStep(p, rs[j], static_cast<U64>(pair[1]) * kBase + pair[0]);
+    }
+  }
+  const U64 shift = PowerOfBase2Mod(p, m);
+  U64 r = Reduced(p, rs[kModChains - 1]);
+  for (std::size_t j = kModChains - 1; j-- > 0;) {
+    // r B^(2m) + r_j < d^2 + d: reduce the product, then add.
+    r = MulMod(p, r, shift) + Reduced(p, rs[j]);
+    if (r >= p.d) r -= p.d;
+  }
+  return r;
 }
 
 // ---- Long division ------------------------------------------------------------
@@ -232,17 +305,14 @@ Limb SubMulRow(Limb* u, const Limb* v, std::size_t n, Limb qhat) {
   }
   // u - qhat v = u_low' - c B^h + (u_up' - c_up B^(n-h)) B^h; taking c from
   // u_up' borrows at most one from above it. c_up + 1 <= B - 1 + 1.
-  const Limb borrow = SubWord(u_up, n - h, static_cast<Limb>(c));
-  return static_cast<Limb>(c_up) + borrow;
-}
-
-// -1, 0 or 1 as a[0..n) is below, equal to or above b[0..n), leading zeros
-// allowed.
-int CompareN(const Limb* a, const Limb* b, std::size_t n) {
-  for (std::size_t i = n; i-- > 0;) {
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  // (Inline, not SubWord: the call would sit on the division's chain.)
+  Limb borrow = static_cast<Limb>(c);
+  for (std::size_t i = 0; i < n - h && borrow != 0; ++i) {
+    const Limb next = static_cast<Limb>(u_up[i] < borrow);
+    u_up[i] = u_up[i] + (kBase & (0u - next)) - borrow;
+    borrow = next;
   }
-  return 0;
+  return static_cast<Limb>(c_up) + borrow;
 }
 
 }  // namespace
@@ -268,54 +338,152 @@ DoubleLimb DivRemTwoLimbs(Limb* q, const Limb* a, std::size_t n, DoubleLimb d) {
   return DivRemPairs(q, a, n, d);
 }
 
+DoubleLimb ModTwoLimbs(const Limb* a, std::size_t n, DoubleLimb d) {
+  assert(d >= 1 && d < kBase2);
+  const PairDivisor p(d);
+  return n < kModChainsThreshold ? ModPairs(p, a, n) : ModChains(p, a, n);
+}
+
 void DivRemBasic(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t nv) {
-  assert(nv >= 1 && nu >= nv && v[nv - 1] >= kBase / 2);
+  assert(nv >= 1 && nu >= nv && v[nv - 1] != 0);
   assert(CompareN(u + nu - nv, v, nv) < 0);
-  const DoubleLimb v1 = v[nv - 1];
-  const DoubleLimb v0 = nv >= 2 ? v[nv - 2] : 0;
-  const U64 w1 = ~U64{0} / v1;
+  if (nv == 1) {
+    // The top limb is below v: one pass from the remainder it leaves.
+    u[0] = static_cast<Limb>(DivRemPairs(q, u, nu - 1, v[0], u[nu - 1]));
+    std::fill(u + 1, u + nu, 0);
+    return;
+  }
+  const PairDivisor top(static_cast<U64>(v[nv - 1]) * kBase + v[nv - 2]);
   for (std::size_t j = nu - nv; j-- > 0;) {
     Limb* window = u + j;  // nv + 1 limbs, below v B
-    const DoubleLimb u2 = window[nv];
-    const DoubleLimb u1 = window[nv - 1];
-    const DoubleLimb u0 = nv >= 2 ? window[nv - 2] : 0;
-    // The window's top nv limbs are below v, so u2 <= v1.
-    DoubleLimb qhat;
-    DoubleLimb rhat;
-    if (u2 == v1) {
-      // floor((u2 B + u1) / v1) >= B: the guess is B - 1, with remainder
-      // u2 B + u1 - (B - 1) v1 = u1 + v1.
-      qhat = kBase - 1;
-      rhat = u1 + v1;
-    } else {
-      const SmallDivision e = DivideByReciprocal(u2 * kBase + u1, v1, w1);
-      qhat = e.quotient;
-      rhat = e.remainder;
-    }
-    // Refine to the 3-by-2 guess: while qhat (v1 B + v0) > u2 u1 u0, that is
-    // qhat v0 > rhat B + u0, lower qhat. The 3-by-2 guess is never below the
-    // true quotient limb and qhat starts at most two above it, so this runs
-    // at most twice; rhat < 4B then, so rhat B + u0 < 2^62. (With nv = 1,
-    // v0 = 0 and the test is false: the 2-by-1 guess is exact.)
-    while (qhat * v0 > rhat * kBase + u0) {
-      --qhat;
-      rhat += v1;
-    }
+    const Limb u2 = window[nv];
+    const U64 c = static_cast<U64>(window[nv - 1]) * kBase + window[nv - 2];
+    // floor(u2 u1 u0 / v_top v_next), at most B as u2 u1 <= v_top v_next.
+    U64 rs = static_cast<U64>(u2) << top.shift;
+    const U64 guess = PairStep(top, rs, c);
+    const U64 qhat = std::min<U64>(guess + Excess(top, rs), kBase - 1);
     const Limb taken = SubMulRow(window, v, nv, static_cast<Limb>(qhat));
+    Limb digit = static_cast<Limb>(qhat);
     if (taken > u2) {
-      // The refined guess was one too large: the window went below zero (by
-      // less than v) and one v brings it back; the carry out of that addition
+      // The guess was one too large: the window went below zero (by less
+      // than v) and one v brings it back; the carry out of that addition
       // cancels the borrow.
-      --qhat;
-      const Limb carry = AddN(window, window, v, nv);
+      --digit;
+      [[maybe_unused]] const Limb carry = AddN(window, window, v, nv);
       assert(carry == 1 && taken - u2 == 1);
-      static_cast<void>(carry);
     } else {
       // The window is now below v, so its top limb is zero.
       assert(taken == u2);
     }
     window[nv] = 0;
-    q[j] = static_cast<Limb>(qhat);
+    q[j] = digit;
+  }
+}
+
+// ---- Any sizes ------------------------------------------------------------------
+
+namespace {
+
+bool UseNewton(std::size_t m, std::size_t nb) {
+  return m >= kDivNewtonMinQuotient && nb >= kDivNewtonMinDivisor &&
+         static_cast<std::uint64_t>(m) * nb * nb >= kDivNewtonWork;
+}
+
+// Asks for the products' scratch of a long division and gives it back (in
+// the digit texts' section below).
+void ProbeProducts(std::size_t na, std::size_t nb);
+
+}  // namespace
+
+// Divisors of three limbs and more: the scaled operands u (na + 1 limbs)
+// and v (nb), the quotient (na - nb + 1), then the chosen division's own.
+std::size_t DivRemItch(std::size_t na, std::size_t nb) {
+  if (nb <= 2) return 0;
+  const std::size_t m = na - nb + 1;
+  const std::size_t own = (na + 1) + nb + m;
+  // The division runs on na + 1 limbs, or na when the top one drops.
+  if (!UseNewton(m, nb)) return own;
+  std::size_t newton = 0;
+  for (bool quotient_only : {false, true}) {
+    newton = std::max({newton, DivRemNewtonItch(na + 1, nb, quotient_only),
+                       DivRemNewtonItch(na, nb, quotient_only)});
+  }
+  return own + newton;
+}
+
+void DivRem(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* q, Limb* r,
+            Limb* scratch) {
+  assert(nb >= 1 && na >= nb && b[nb - 1] != 0 && a[na - 1] != 0);
+  const std::size_t m = na - nb + 1;
+  if (nb <= 2) {
+    const DoubleLimb d = nb == 1 ? b[0] : static_cast<DoubleLimb>(b[1]) * kBase + b[0];
+    DoubleLimb rd;
+    if (q == nullptr) {
+      rd = ModTwoLimbs(a, na, d);
+    } else if (nb == 1) {
+      rd = DivRemWord(q, a, na, static_cast<Limb>(d));
+    } else {
+      // The top limb is below d, so the quotient has na - 1 limbs.
+      rd = DivRemPairs(q, a, na - 1, d, a[na - 1]);
+    }
+    if (r != nullptr) {
+      r[0] = static_cast<Limb>(rd % kBase);
+      if (nb == 2) r[1] = static_cast<Limb>(rd / kBase);
+    }
+    return;
+  }
+  Limb* u = scratch;
+  Limb* v = u + na + 1;
+  Limb* quotient = v + nb;
+  Limb* rest = quotient + m;
+  // a's top nb limbs below b leave a quotient of m - 1 limbs.
+  const bool top_below = CompareN(a + na - nb, b, nb) < 0;
+  if (!UseNewton(top_below ? m - 1 : m, nb)) {
+    // Long division needs no scaling: u = a, with a zero limb on top when
+    // a's top nb limbs are not below b.
+    std::copy(a, a + na, u);
+    u[na] = 0;
+    if (top_below) quotient[m - 1] = 0;
+    DivRemBasic(quotient, u, top_below ? na : na + 1, b, nb);
+    if (q != nullptr) std::copy(quotient, quotient + m, q);
+    if (r != nullptr) std::copy(u, u + nb, r);
+    return;
+  }
+  // Scale by f = floor(B / (b_top + 1)). Then b f < (b_top + 1) f B^(nb-1)
+  // <= B^nb, so b keeps nb limbs, and its top limb is at least b_top f >=
+  // B/2. For b_top >= B/2, f = 1. Otherwise let x = b_top + 1, in [2, B/2]:
+  // B = f x + rho with 0 <= rho <= x - 1, so b_top f = B - f - rho, and
+  // f + rho <= B/x + x - 1. Inside the range that is below B/2 + 1, so the
+  // integer f + rho is at most B/2; at the ends, x = 2 gives f = B/2 and
+  // x = B/2 gives f = 2, both with rho = 0.
+  const Limb f = kBase / (b[nb - 1] + 1);
+  if (f == 1) {
+    std::copy(b, b + nb, v);
+    std::copy(a, a + na, u);
+    u[na] = 0;
+  } else {
+    [[maybe_unused]] const Limb vcarry = MulWord(v, b, nb, f);
+    assert(vcarry == 0);
+    u[na] = MulWord(u, a, na, f);
+  }
+  // u < B^na f and v >= B^(nb-1) f, so u's top nb limbs are below v. Drop
+  // u's top limb when it is zero and the nb below it are still below v:
+  // the quotient's top limb is then zero.
+  std::size_t nu = na + 1;
+  if (u[na] == 0 && CompareN(u + na - nb, v, nb) < 0) {
+    --nu;
+    quotient[m - 1] = 0;
+  }
+  DivRemNewton(quotient, u, nu, v, nb, rest, r == nullptr);
+  if (q != nullptr) std::copy(quotient, quotient + m, q);
+  if (r != nullptr) {
+    // The scaled remainder is f (a mod b): dividing by f is exact.
+    if (f == 1) {
+      std::copy(u, u + nb, r);
+    } else {
+      [[maybe_unused]] const Limb left = DivRemWord(r, u, nb, f);
+      assert(left == 0);
+    }
   }
 }
 
@@ -327,62 +495,99 @@ void DivRem(const Natural& a, const Natural& b, Natural* q, Natural* r) {
   Natural rem;
   if (Compare(a.data(), na, b.data(), nb) < 0) {
     if (r != nullptr) rem = a;
-  } else if (nb <= 2) {
-    quo.resize(na);
-    const DoubleLimb d = nb == 1 ? b[0] : static_cast<DoubleLimb>(b[1]) * kBase + b[0];
-    const DoubleLimb rd = DivRemTwoLimbs(quo.data(), a.data(), na, d);
-    if (r != nullptr) {
-      rem = {static_cast<Limb>(rd % kBase), static_cast<Limb>(rd / kBase)};
-      Normalize(rem);
-    }
   } else {
-    // Scale by f = floor(B / (b_top + 1)). Then b f < (b_top + 1) f B^(nb-1)
-    // <= B^nb, so b keeps nb limbs, and its top limb is at least b_top f >=
-    // B/2. For b_top >= B/2, f = 1. Otherwise let x = b_top + 1, in [2, B/2]:
-    // B = f x + rho with 0 <= rho <= x - 1, so b_top f = B - f - rho, and
-    // f + rho <= B/x + x - 1. Inside the range that is below B/2 + 1, so the
-    // integer f + rho is at most B/2; at the ends, x = 2 gives f = B/2 and
-    // x = B/2 gives f = 2, both with rho = 0.
-    const Limb f = kBase / (b[nb - 1] + 1);
-    Natural v(nb);
-    Natural u(na + 1);
-    if (f == 1) {
-      std::copy(b.begin(), b.end(), v.begin());
-      std::copy(a.begin(), a.end(), u.begin());
-      u[na] = 0;
-    } else {
-      const Limb vcarry = MulWord(v.data(), b.data(), nb, f);
-      assert(vcarry == 0);
-      static_cast<void>(vcarry);
-      u[na] = MulWord(u.data(), a.data(), na, f);
-    }
-    // u < B^na f and v >= B^(nb-1) f, so u's top nb limbs are below v. Drop
-    // u's top limb when it is zero and the nb below it are still below v.
-    std::size_t nu = na + 1;
-    if (u[na] == 0 && CompareN(u.data() + na - nb, v.data(), nb) < 0) --nu;
-    const std::size_t m = nu - nb;
-    quo.resize(m);
-    if (m >= kDivNewtonMinQuotient && nb >= kDivNewtonMinDivisor &&
-        static_cast<std::uint64_t>(m) * nb * nb >= kDivNewtonWork) {
-      DivRemNewton(quo.data(), u.data(), nu, v.data(), nb);
-    } else {
-      DivRemBasic(quo.data(), u.data(), nu, v.data(), nb);
-    }
-    if (r != nullptr) {
-      // The scaled remainder is f (a mod b): dividing by f is exact.
-      u.resize(nb);
-      if (f != 1) {
-        const Limb left = DivRemWord(u.data(), u.data(), nb, f);
-        assert(left == 0);
-        static_cast<void>(left);
-      }
-      rem = std::move(u);
-      Normalize(rem);
-    }
+    if (q != nullptr) quo.resize(na - nb + 1);
+    if (r != nullptr) rem.resize(nb);
+    std::unique_ptr<Limb[]> scratch(new Limb[DivRemItch(na, nb)]);
+    ProbeProducts(na, nb);
+    DivRem(a.data(), na, b.data(), nb, q != nullptr ? quo.data() : nullptr,
+           r != nullptr ? rem.data() : nullptr, scratch.get());
+    Normalize(quo);
+    Normalize(rem);
   }
-  Normalize(quo);
   if (q != nullptr) *q = std::move(quo);
   if (r != nullptr) *r = std::move(rem);
+}
+
+// ---- Digit texts ------------------------------------------------------------------
+
+namespace {
+
+// Limbs for one division of texts: on the stack up to kDivStackLimbs, else
+// on the heap, allocated once at the start.
+class Workspace {
+ public:
+  explicit Workspace(std::size_t n) {
+    if (n > kDivStackLimbs) heap_.reset(new Limb[n]);
+  }
+  Limb* data() { return heap_ ? heap_.get() : stack_; }
+
+ private:
+  Limb stack_[kDivStackLimbs];
+  std::unique_ptr<Limb[]> heap_;
+};
+
+// Division by a reciprocal multiplies through Multiply and MultiplyWrapped,
+// which allocate their own scratch: at most 4 limbs a point of a transform
+// of at most 2 (t + 1) points for the reciprocal's wrap-around products,
+// and as much for its other products, t <= nb the reciprocal's length. So
+// that a division too long for the memory fails with std::bad_alloc at the
+// start, not in the middle, long ones ask for 8 (nb + 2) limbs once and
+// give them back before the work starts.
+void ProbeProducts(std::size_t na, std::size_t nb) {
+  if (nb < kDivProbeLimbs || !UseNewton(na - nb, nb)) return;
+  std::unique_ptr<Limb[]> probe(new Limb[8 * (nb + 2)]);
+}
+
+// -1, 0 or 1 as the value of a is below, equal to or above that of b, both
+// without zeros in front.
+int CompareTexts(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  const int c = a.compare(b);
+  return (c > 0) - (c < 0);
+}
+
+enum class Want { kQuotient, kRemainder };
+
+std::string DivideTexts(std::string_view a, std::string_view b, Want want) {
+  assert(!a.empty() && !b.empty() && (a.size() == 1 || a[0] != '0') && b[0] != '0');
+  if (CompareTexts(a, b) < 0) return want == Want::kQuotient ? "0" : std::string(a);
+  const std::size_t na = LimbsFor(a.size());
+  const std::size_t nb = LimbsFor(b.size());
+  const std::size_t m = na - nb + 1;
+  const std::size_t out = want == Want::kQuotient ? m : nb;
+  // Everything the call holds is had before the work starts: the limbs, the
+  // result's text, and (by ProbeProducts) room for the products' own.
+  Workspace work(na + nb + out + DivRemItch(na, nb));
+  std::string text;
+  text.reserve(want == Want::kQuotient ? a.size() - b.size() + 1 : b.size());
+  ProbeProducts(na, nb);
+  Limb* x = work.data();
+  Limb* y = x + na;
+  Limb* result = y + nb;
+  [[maybe_unused]] const std::size_t nx = FromDigits(a, x);
+  [[maybe_unused]] const std::size_t ny = FromDigits(b, y);
+  assert(nx == na && ny == nb);
+  if (want == Want::kQuotient) {
+    DivRem(x, na, y, nb, result, nullptr, result + out);
+  } else {
+    DivRem(x, na, y, nb, nullptr, result, result + out);
+  }
+  const std::size_t n = NormalizedLength(result, out);
+  if (n == 0) return "0";
+  text.resize(DigitCount(result, n));  // within the capacity reserved
+  WriteDigits(result, n, text.data(), text.size());
+  return text;
+}
+
+}  // namespace
+
+std::string QuotientDigits(std::string_view a, std::string_view b) {
+  return DivideTexts(a, b, Want::kQuotient);
+}
+
+std::string RemainderDigits(std::string_view a, std::string_view b) {
+  return DivideTexts(a, b, Want::kRemainder);
 }
 
 }  // namespace digitext::limbs

@@ -13,10 +13,23 @@
 
 #include <gtest/gtest.h>
 
+#if defined(DIGITEXT_TEST_GMP)
+#include <gmp.h>
+#endif
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <new>
 #include <ostream>
 #include <random>
 #include <string>
@@ -25,8 +38,42 @@
 #include "digitext/limbs/kernels.h"
 #include "digitext/limbs/limbs.h"
 #include "digitext/limbs/multiply.h"
+#include "digitext/limbs/multiply_algorithms.h"
 #include "digitext/limbs/thresholds.h"
 #include "digitext/testing/limbs.h"
+
+// Heap accounting for MemoryTest.PeakBytesPerDigit: while g_counting is
+// set, the bytes held and their most.
+namespace {
+bool g_counting = false;
+std::size_t g_held = 0;
+std::size_t g_peak = 0;
+
+void* Counted(std::size_t n) {
+  void* p = std::malloc(n + 16);  // the size in front, 16 bytes to keep the alignment
+  if (p == nullptr) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = n;
+  if (g_counting) {
+    g_held += n;
+    g_peak = std::max(g_peak, g_held);
+  }
+  return static_cast<char*>(p) + 16;
+}
+
+void Uncounted(void* p) noexcept {
+  if (p == nullptr) return;
+  void* block = static_cast<char*>(p) - 16;
+  if (g_counting) g_held -= *static_cast<std::size_t*>(block);
+  std::free(block);
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Counted(n); }
+void* operator new[](std::size_t n) { return Counted(n); }
+void operator delete(void* p) noexcept { Uncounted(p); }
+void operator delete[](void* p) noexcept { Uncounted(p); }
+void operator delete(void* p, std::size_t) noexcept { Uncounted(p); }
+void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
 
 namespace digitext::limbs {
 namespace {
@@ -63,6 +110,10 @@ struct QuoRem {
 };
 
 bool operator==(const QuoRem& x, const QuoRem& y) { return x.q == y.q && x.r == y.r; }
+
+struct QuoRemTexts {
+  std::string q, r;
+};
 
 // A number's digits, or for a long one its limb count and both ends.
 std::string Show(const Natural& x) {
@@ -106,7 +157,9 @@ using SpanDivision =
     std::function<void(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t nv)>;
 
 const SpanDivision kBasic = DivRemBasic;
-const SpanDivision kNewton = DivRemNewton;
+const SpanDivision kNewton = [](Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t nv) {
+  DivRemNewton(q, u, nu, v, nv);
+};
 
 // f on operands scaled the way DivRem scales them, in guarded buffers.
 QuoRem ByAlgorithm(const Natural& a, const Natural& b, const SpanDivision& f) {
@@ -133,6 +186,49 @@ QuoRem ByDivRem(const Natural& a, const Natural& b) {
   QuoRem out{{kGuard}, {kGuard}};  // DivRem must replace what is there
   DivRem(a, b, &out.q, &out.r);
   return out;
+}
+
+// DivRem on spans with every output and the scratch in guarded buffers of
+// exactly the sizes the contract names: the quotient alone, the remainder
+// alone, and both, which must agree.
+QuoRem BySpans(const Natural& a, const Natural& b) {
+  const std::size_t na = a.size();
+  const std::size_t nb = b.size();
+  if (na < nb) return {{}, a};
+  QuoRem both;
+  for (int want = 0; want < 3; ++want) {  // 0 both, 1 quotient, 2 remainder
+    Guarded q(na - nb + 1);
+    Guarded r(nb);
+    Guarded scratch(DivRemItch(na, nb));
+    DivRem(a.data(), na, b.data(), nb, want == 2 ? nullptr : q.data(),
+           want == 1 ? nullptr : r.data(), scratch.data());
+    scratch.Take();
+    if (want == 0) {
+      both = {Normalized(q.Take()), Normalized(r.Take())};
+    } else if (want == 1) {
+      EXPECT_EQ(Normalized(q.Take()), both.q) << "quotient alone";
+    } else {
+      EXPECT_EQ(Normalized(r.Take()), both.r) << "remainder alone";
+    }
+  }
+  return both;
+}
+
+// Newton's division asked for the quotient alone, on operands scaled as
+// DivRem scales them.
+Natural NewtonQuotient(const Natural& a, const Natural& b) {
+  const std::size_t na = a.size();
+  const std::size_t nb = b.size();
+  const Limb scale = kBase / (b[nb - 1] + 1);
+  Natural v(nb);
+  EXPECT_EQ(MulWord(v.data(), b.data(), nb, scale), 0u);
+  Natural u(na + 1);
+  u[na] = MulWord(u.data(), a.data(), na, scale);
+  Guarded q(na + 1 - nb);
+  Guarded scratch(DivRemNewtonItch(na + 1, nb, true));
+  DivRemNewton(q.data(), u.data(), na + 1, v.data(), nb, scratch.data(), true);
+  scratch.Take();
+  return Normalized(q.Take());
 }
 
 // q b + r == a and r < b.
@@ -561,6 +657,311 @@ TEST(DivRemTest, EitherOutputMayBeLeftOut) {
     EXPECT_EQ(r, both.r) << nb;
   }
 }
+
+// ---- remainders alone by one or two limbs -------------------------------------------
+
+// ModTwoLimbs against the remainder DivRemTwoLimbs leaves, one chain and
+// several, at every length around kModChainsThreshold and where the top
+// stretch is longer than the others or has an odd limb.
+TEST(ModTwoLimbsTest, AgainstTheQuotientsRemainder) {
+  std::mt19937_64 rng(kSeed + 11);
+  const DoubleLimb b2 = DoubleLimb{kBase} * kBase;
+  std::vector<DoubleLimb> divisors = {1,           2,
+                                      3,           7,
+                                      kMax,        kBase,
+                                      kBase + 1,   b2 - 1,
+                                      b2 / 2,      DoubleLimb{1} << 59,
+                                      999'999'937, 10'000'000'019ULL};
+  for (int i = 0; i < 6; ++i) divisors.push_back(1 + rng() % (b2 - 1));
+  Sizes sizes = {0, 1, 2, 3, 17, 100, 1001, 3641};
+  for (std::size_t n = kModChainsThreshold - 9; n <= kModChainsThreshold + 9; ++n)
+    sizes.push_back(n);
+  for (std::size_t n : sizes) {
+    for (Fill fill : kFills) {
+      const Natural a = MakeNumber(n, fill, rng);
+      for (DoubleLimb d : divisors) {
+        Natural q(n + 1);
+        const DoubleLimb want = DivRemTwoLimbs(q.data(), a.data(), n, d);
+        ASSERT_EQ(ModTwoLimbs(a.data(), n, d), want)
+            << Describe(n, 2, fill, kSeed + 11) << ", d = " << d;
+      }
+    }
+  }
+}
+
+// Divisors of two limbs through DivRem, whose quotient starts from the top
+// limb as a carried remainder, at odd and even dividend lengths.
+TEST(DivRemTest, TwoLimbDivisorsEveryOutput) {
+  std::mt19937_64 rng(kSeed + 12);
+  for (std::size_t na : Sizes{2, 3, 4, 5, 6, 7, 64, 65, 1000, 1001}) {
+    for (Fill fill : kFills) {
+      const Natural a = MakeNumber(na, fill, rng);
+      for (const Natural& b :
+           {Natural{0, 1}, Natural{kMax, kMax}, Natural{12345, 678}, MakeNumber(2, fill, rng)}) {
+        SCOPED_TRACE(Describe(na, 2, fill, kSeed + 12));
+        const QuoRem got = BySpans(a, b);
+        EXPECT_EQ(got, ByBasic(a, b));
+      }
+    }
+  }
+}
+
+// ---- Newton's division: quotient alone, products by fixed factors --------------------
+
+// The quotient alone (the last block by a guard limb) against the quotient
+// with its remainder, on random dividends and on those whose last block's
+// guard limb falls near 0 or B, where the shortcut must give way: exact
+// multiples, one below them, and multiples plus b - 1.
+TEST(NewtonDivisionTest, QuotientAlone) {
+  const std::uint64_t seed = kSeed + 13;
+  std::mt19937_64 rng(seed);
+  struct Shape {
+    std::size_t nb, nq;
+  };
+  const Shape shapes[] = {{12, 12},  {16, 4},    {30, 29},   {40, 200},   {64, 64},
+                          {100, 99}, {255, 300}, {300, 300}, {556, 3085}, {911, 911}};
+  for (const Shape& s : shapes) {
+    for (Fill fill : kFills) {
+      const Natural b = MakeNumber(s.nb, fill, rng);
+      const Natural q = MakeNumber(s.nq, fill == Fill::kTopHalf ? Fill::kRandom : fill, rng);
+      const Natural qb = Multiply(q, b);
+      std::vector<Natural> dividends = {MakeNumber(s.nb + s.nq, fill, rng), qb};
+      Natural below = qb;
+      ASSERT_EQ(SubWord(below.data(), below.size(), 1), 0u);
+      dividends.push_back(Normalized(below));
+      Natural above(qb.size() + 1, 0);
+      std::copy(qb.begin(), qb.end(), above.begin());
+      ASSERT_EQ(Add(above.data(), above.data(), above.size(), b.data(), b.size()), 0u);
+      ASSERT_EQ(SubWord(above.data(), above.size(), 1), 0u);
+      dividends.push_back(Normalized(above));
+      for (const Natural& a : dividends) {
+        if (Compare(a.data(), a.size(), b.data(), b.size()) < 0) continue;
+        const QuoRem want = ByAlgorithm(a, b, kNewton);
+        ASSERT_EQ(NewtonQuotient(a, b), want.q) << Describe(a.size(), s.nb, fill, seed);
+        ASSERT_EQ(BySpans(a, b), want) << Describe(a.size(), s.nb, fill, seed);
+      }
+    }
+  }
+}
+
+// Sizes K-1, K, K+1 around each length at which Newton's division changes
+// how it multiplies: the wrap-around block product (divisor + 1 at
+// kWrappedNttThreshold and at each transform length), the reciprocal's
+// transform made once (reciprocal + 1 at kDivFixedFactorThreshold), and
+// the guess products' transform lengths (2k + 2 at 512, 1024, 2048). Each
+// against long division, with the quotient alone as well.
+TEST(NewtonDivisionTest, AroundProductLengths) {
+  const std::uint64_t seed = kSeed + 14;
+  std::mt19937_64 rng(seed);
+  struct Shape {
+    std::size_t nb, nq;
+  };
+  std::vector<Shape> shapes;
+  for (std::size_t edge : Sizes{kWrappedNttThreshold, 256, 512, 1024}) {
+    for (std::size_t nb : Sizes{edge - 2, edge - 1, edge}) shapes.push_back({nb, nb});
+  }
+  for (std::size_t t : Sizes{kDivFixedFactorThreshold - 1, kDivFixedFactorThreshold,
+                             kDivFixedFactorThreshold + 1}) {
+    // Blocks of k = t - 2 (two blocks of a quotient of 2k) by a longer divisor.
+    shapes.push_back({2 * t, 2 * (t - 2)});
+  }
+  for (std::size_t l : Sizes{512, 1024, 2048}) {
+    for (std::size_t k : Sizes{l / 2 - 2, l / 2 - 1, l / 2}) shapes.push_back({k + 40, 3 * k});
+  }
+  for (const Shape& s : shapes) {
+    const Natural a = MakeNumber(s.nb + s.nq, Fill::kRandom, rng);
+    const Natural b = MakeNumber(s.nb, Fill::kSparse, rng);
+    const QuoRem want = ByBasic(a, b);
+    ASSERT_EQ(ByAlgorithm(a, b, kNewton), want) << Describe(a.size(), s.nb, Fill::kRandom, seed);
+    ASSERT_EQ(NewtonQuotient(a, b), want.q) << Describe(a.size(), s.nb, Fill::kRandom, seed);
+    ASSERT_EQ(BySpans(a, b), want) << Describe(a.size(), s.nb, Fill::kRandom, seed);
+  }
+}
+
+// ---- digit texts --------------------------------------------------------------------------
+
+TEST(DigitsTest, QuotientAndRemainderTexts) {
+  struct Row {
+    std::string a, b, q, r;
+  };
+  const Row rows[] = {
+      {"0", "7", "0", "0"},
+      {"6", "7", "0", "6"},
+      {"100", "7", "14", "2"},
+      {"123456789", "1000", "123456", "789"},
+      {"1000000000000000000", "999999999", "1000000001", "1"},
+      {"999999999999999999999999999", "999999999999999999", "1000000000", "999999999"},
+      {"340282366920938463463374607431768211456", "18446744073709551616", "18446744073709551616",
+       "0"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(QuotientDigits(row.a, row.b), row.q) << row.a << " / " << row.b;
+    EXPECT_EQ(RemainderDigits(row.a, row.b), row.r) << row.a << " mod " << row.b;
+  }
+}
+
+// Texts whose limbs need the heap (over kDivStackLimbs) and texts on the
+// stack, each as its quotient and remainder put back together.
+TEST(DigitsTest, StackAndHeapAgree) {
+  std::mt19937_64 rng(kSeed + 15);
+  for (std::size_t digits : Sizes{20, 100, 1000, 4000, 9000, 9300, 32766}) {
+    for (std::size_t divisor : Sizes{1, 9, 10, 18, 19, 50, digits / 2, digits}) {
+      const Natural a = MakeNumber(LimbsFor(digits), Fill::kRandom, rng);
+      const Natural b = MakeNumber(LimbsFor(divisor), Fill::kRandom, rng);
+      const std::string x = ToCanonicalDigits(a);
+      const std::string y = ToCanonicalDigits(b);
+      const QuoRem want = ByDivRem(a, b);
+      EXPECT_EQ(QuotientDigits(x, y), ToCanonicalDigits(want.q)) << digits << " / " << divisor;
+      EXPECT_EQ(RemainderDigits(x, y), ToCanonicalDigits(want.r)) << digits << " / " << divisor;
+    }
+  }
+}
+
+// Quotient texts by one- and two-limb divisors: every dividend length in
+// digits over several rounds of the conversions' vector loops, against
+// DivRem; dividends whose top limbs are below the divisor (a quotient with
+// zero limbs on top) among them.
+TEST(DigitsTest, QuotientByOneOrTwoLimbsEveryLength) {
+  std::mt19937_64 rng(kSeed + 17);
+  const std::string divisors[] = {"1",          "7",          "999999999",          "1000000000",
+                                  "1000000001", "4294967296", "999999999999999999", "123456789012"};
+  const std::size_t from = 62 * kDigitsPerLimb;
+  for (std::size_t digits = from; digits <= from + 160; ++digits) {
+    for (const std::string& y : divisors) {
+      std::string x(digits, '0');
+      for (char& c : x) c = static_cast<char>('0' + rng() % 10);
+      x[0] = static_cast<char>('1' + rng() % 9);
+      if (digits % 3 == 0) {
+        // "1" and zeros to y's length: below y but for y = 1 and 10^9.
+        x[0] = '1';
+        std::fill(x.begin() + 1, x.begin() + static_cast<std::ptrdiff_t>(y.size()), '0');
+      }
+      const QuoRem want = ByDivRem(FromDigits(x), FromDigits(y));
+      ASSERT_EQ(QuotientDigits(x, y), ToCanonicalDigits(want.q)) << digits << " digits / " << y;
+    }
+  }
+}
+
+// ---- long operands, against GMP -------------------------------------------------------
+
+#if defined(DIGITEXT_TEST_GMP)
+// The quotient and remainder texts by GMP.
+QuoRemTexts GmpDivision(const std::string& a, const std::string& b) {
+  mpz_t x, y, q, r;
+  mpz_inits(x, y, q, r, nullptr);
+  mpz_set_str(x, a.c_str(), 10);
+  mpz_set_str(y, b.c_str(), 10);
+  mpz_tdiv_qr(q, r, x, y);
+  QuoRemTexts out;
+  out.q.resize(mpz_sizeinbase(q, 10) + 2);
+  out.r.resize(mpz_sizeinbase(r, 10) + 2);
+  mpz_get_str(out.q.data(), 10, q);
+  mpz_get_str(out.r.data(), 10, r);
+  out.q.resize(std::strlen(out.q.c_str()));
+  out.r.resize(std::strlen(out.r.c_str()));
+  mpz_clears(x, y, q, r, nullptr);
+  return out;
+}
+#endif
+
+// Dividends to 2,000,000 digits, balanced and not, by divisors from two
+// limbs to the dividend's length, among them lengths one either side of a
+// power of two: the texts against GMP where the build has it, and always
+// q b + r = a with r < b.
+TEST(LargeDivisionTest, AgainstGmpAndIdentity) {
+  std::mt19937_64 rng(kSeed + 16);
+  struct Shape {
+    std::size_t na, nb;  // limbs
+  };
+  std::vector<Shape> shapes = {{222'223, 111'112}, {222'223, 222'222}, {222'223, 11'112},
+                               {111'112, 8'193},   {222'223, 2},       {60'000, 30'001}};
+  for (std::size_t nb : Sizes{16'383, 16'384, 16'385}) shapes.push_back({2 * nb, nb});
+  for (const Shape& s : shapes) {
+    const Natural a = MakeNumber(s.na, Fill::kRandom, rng);
+    const Natural b = MakeNumber(s.nb, Fill::kRandom, rng);
+    SCOPED_TRACE(Describe(s.na, s.nb, Fill::kRandom, kSeed + 16));
+    const std::string x = ToCanonicalDigits(a);
+    const std::string y = ToCanonicalDigits(b);
+    const QuoRemTexts got = {QuotientDigits(x, y), RemainderDigits(x, y)};
+#if defined(DIGITEXT_TEST_GMP)
+    const QuoRemTexts want = GmpDivision(x, y);
+    EXPECT_EQ(got.q, want.q) << "quotient";
+    EXPECT_EQ(got.r, want.r) << "remainder";
+#endif
+    ExpectIdentity(a, b, {FromDigits(got.q), FromDigits(got.r)});
+  }
+}
+
+// ---- memory -----------------------------------------------------------------------------
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define DIGITEXT_CAN_LIMIT_MEMORY 1
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#undef DIGITEXT_CAN_LIMIT_MEMORY
+#endif
+#endif
+
+// The most heap QuotientDigits and RemainderDigits hold at once, the
+// result's text included, over the dividend's digits: at most
+// kDivPeakBytesPerDigit, divide.h's statement, at a length where the
+// division takes its transforms and fixed factors (2n / n and 2n / (n/10)
+// digits, n = 10^6).
+TEST(MemoryTest, PeakBytesPerDigit) {
+  std::mt19937_64 rng(kSeed + 18);
+  for (std::size_t divisor : Sizes{1'000'000, 100'000}) {
+    const std::string x = ToCanonicalDigits(MakeNumber(222'223, Fill::kRandom, rng));
+    const std::string y = ToCanonicalDigits(MakeNumber(LimbsFor(divisor), Fill::kRandom, rng));
+    for (bool quotient : {true, false}) {
+      g_held = g_peak = 0;
+      g_counting = true;
+      const std::string text = quotient ? QuotientDigits(x, y) : RemainderDigits(x, y);
+      g_counting = false;
+      const double per_digit = static_cast<double>(g_peak) / static_cast<double>(x.size());
+      EXPECT_LE(per_digit, kDivPeakBytesPerDigit)
+          << (quotient ? "quotient" : "remainder") << ", " << x.size() << " / " << y.size();
+    }
+  }
+}
+
+#if defined(DIGITEXT_CAN_LIMIT_MEMORY)
+// The address space this process has mapped, in bytes.
+std::size_t MappedBytes() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  unsigned long pages = 0;
+  if (f != nullptr) {
+    if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  return static_cast<std::size_t>(pages) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// In a child process whose address space is capped 300 MB above what it
+// maps, a division of 10^8 digits by 5 10^7 (a workspace of some 500 MB)
+// throws std::bad_alloc at once: exit 0 when it does within a second.
+void DivideBeyondTheCap() {
+  const std::string a(100'000'000, '7');
+  const std::string b(50'000'000, '3');
+  rlimit cap{};
+  cap.rlim_cur = cap.rlim_max = MappedBytes() + (std::size_t{300} << 20);
+  if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    const std::string q = QuotientDigits(a, b);
+    std::_Exit(3);  // it fitted after all
+  } catch (const std::bad_alloc&) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::_Exit(seconds < 1.0 ? 0 : 4);
+  }
+}
+
+TEST(MemoryTest, TooLongFailsAtTheStart) {
+  EXPECT_EXIT(DivideBeyondTheCap(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
 }  // namespace digitext::limbs

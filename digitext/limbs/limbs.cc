@@ -1,9 +1,32 @@
+// Digit texts to limbs and back.
+//
+// A limb is nine characters of the text: limb i is the group of nine that
+// ends 9 i characters before the text's end, and the top limb takes what is
+// left, fewer than nine. Both ways run two loops:
+//  - word at a time, on any processor: eight characters are one 64-bit
+//    word, combined in pairs, fours and eights by three multiplications;
+//    a limb is written as nine digits through a table of digit pairs;
+//  - AVX2, chosen at run time, eight limbs a round, for texts long enough.
+//    Each limb is one 16-byte lane: in, the 16 characters that end with the
+//    limb's nine (seven of them the limb above, weighted zero); out, its
+//    nine digits and seven bytes the next store overwrites.
+// DIGITEXT_NO_AVX2 builds the word loops alone (for tests and ports).
 #include "digitext/limbs/limbs.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DIGITEXT_NO_AVX2)
+#define DIGITEXT_CONVERT_AVX2 1
+#include <immintrin.h>
+#else
+#define DIGITEXT_CONVERT_AVX2 0
+#endif
 
 namespace digitext::limbs {
 namespace {
+
+// ---- Word at a time -----------------------------------------------------------
 
 // The value of the eight digit characters at p, combined in pairs, then
 // fours, then eights within one 64-bit word.
@@ -49,30 +72,220 @@ inline void WriteNine(Limb v, char* out) {
   FourDigits(rest % 10000, out + 5);
 }
 
+// The digits of v, at least one: a count of independent comparisons, not a
+// chain of divisions.
 inline std::size_t LimbDigits(Limb v) {
+  constexpr Limb kPowers[] = {10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
   std::size_t d = 1;
-  while (v >= 10) {
-    v /= 10;
-    ++d;
-  }
+  for (const Limb power : kPowers) d += static_cast<std::size_t>(v >= power);
   return d;
+}
+
+// Limbs [from, to) of the text ending at end.
+void ReadLimbsByWords(const char* end, std::size_t from, std::size_t to, Limb* out) {
+  for (std::size_t i = from; i < to; ++i) out[i] = NineDigits(end - (i + 1) * kDigitsPerLimb);
+}
+
+// Limbs [0, to) as nine digits each, ending at end.
+void WriteLimbsByWords(const Limb* p, std::size_t to, char* end) {
+  for (std::size_t i = 0; i < to; ++i) WriteNine(p[i], end - (i + 1) * kDigitsPerLimb);
+}
+
+// ---- AVX2 ---------------------------------------------------------------------
+
+#if DIGITEXT_CONVERT_AVX2
+#define DIGITEXT_AVX2 __attribute__((target("avx2")))
+
+// The 16 characters before a and before b, as the low and the high lane.
+DIGITEXT_AVX2 inline __m256i LoadLanes(const char* a, const char* b) {
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a - 16));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b - 16));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// Per lane, the last nine characters d0 .. d8 as four 32-bit groups
+// 0, d0, d1d2d3d4, d5d6d7d8: digit pairs by one multiply-add of bytes (the
+// seven characters before d0 weighted zero), then fours by one of words.
+DIGITEXT_AVX2 inline __m256i DigitGroups(__m256i chars) {
+  const __m256i pair_weights = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 1, 10, 1, 10, 1, 10, 1, 10, 1,
+                                                0, 0, 0, 0, 0, 0, 0, 1, 10, 1, 10, 1, 10, 1, 10, 1);
+  const __m256i digits = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
+  const __m256i pairs = _mm256_maddubs_epi16(digits, pair_weights);  // below 100
+  return _mm256_madd_epi16(pairs, _mm256_set1_epi32(100 | (1 << 16)));
+}
+
+// The limbs of two pairs of lanes, x (limbs i and i + 1) and y (i + 2 and
+// i + 3), as 64-bit values in the order i, i + 2, i + 1, i + 3.
+DIGITEXT_AVX2 inline __m256i CombineGroups(__m256i x, __m256i y) {
+  // Words 0, d0, d1..d4, d5..d8 of one limb, then of another; multiplied
+  // by 10^4 and 1 in pairs: d0 and the low eight digits.
+  const __m256i words = _mm256_packus_epi32(x, y);
+  const __m256i halves = _mm256_madd_epi16(words, _mm256_set1_epi32(10000 | (1 << 16)));
+  const __m256i top = _mm256_mul_epu32(halves, _mm256_set1_epi64x(100000000));
+  return _mm256_add_epi64(top, _mm256_srli_epi64(halves, 32));
+}
+
+// Limbs [0, count) of the text ending at end, count a multiple of 8, where
+// every limb's 16 characters, end - 9 i - 16 .. end - 9 i, lie in the text.
+DIGITEXT_AVX2 void ReadLimbsAvx2(const char* end, std::size_t count, Limb* out) {
+  const __m256i order = _mm256_setr_epi32(0, 4, 2, 6, 1, 5, 3, 7);
+  for (std::size_t i = 0; i < count; i += 8) {
+    const char* e = end - i * kDigitsPerLimb;  // where limb i ends
+    const __m256i g01 = DigitGroups(LoadLanes(e, e - 9));
+    const __m256i g23 = DigitGroups(LoadLanes(e - 18, e - 27));
+    const __m256i g45 = DigitGroups(LoadLanes(e - 36, e - 45));
+    const __m256i g67 = DigitGroups(LoadLanes(e - 54, e - 63));
+    const __m256i low = CombineGroups(g01, g23);   // i, i+2, i+1, i+3
+    const __m256i high = CombineGroups(g45, g67);  // i+4, i+6, i+5, i+7
+    // 32-bit limbs i, i+4, i+2, i+6, i+1, i+5, i+3, i+7, put in order.
+    const __m256i both = _mm256_or_si256(low, _mm256_slli_epi64(high, 32));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_permutevar8x32_epi32(both, order));
+  }
+}
+
+inline short Word(int v) { return static_cast<short>(v); }
+
+// Writes limbs [left, count) of p as nine digits each, limb i ending 9 i
+// characters before end, from the top down and eight a round; left =
+// count - 8 k >= 1 is the least such, and is returned. Each limb's store
+// runs seven bytes past its nine characters, into the place of the limb
+// below it, which is written later (by the caller, for the limbs below
+// left).
+//
+// Per limb v: q = v div 10^4 by a multiply-high (exact for v < 2^32),
+// efgh = v mod 10^4, T = q div 10^4 (q < 10^5, so q div 16 < 6250 fits a
+// 16-bit lane, and (q div 16) div 625 is T), abcd = q mod 10^4. Then in 16-
+// bit lanes holding 4 abcd and 4 efgh four times, multiply-highs by
+// per-lane constants and then by per-lane powers of two (a right shift per
+// lane) give abcd div 1000, div 100, div 10 and abcd itself, and so for
+// efgh; taking away ten times the lane two below leaves one digit a lane.
+// The constants are exact over 0 .. 9,999 (limbs_test.cc runs all of them).
+DIGITEXT_AVX2 std::size_t WriteLimbsAvx2(const Limb* p, std::size_t count, char* end) {
+  const __m256i by_10000 = _mm256_set1_epi64x(3518437209);  // ceil(2^45 / 10^4)
+  const __m256i scale =
+      _mm256_setr_epi16(Word(8389), Word(8389), Word(5243), Word(5243), Word(52429), Word(52429),
+                        Word(32768), Word(32768), Word(8389), Word(8389), Word(5243), Word(5243),
+                        Word(52429), Word(52429), Word(32768), Word(32768));
+  const __m256i shift =
+      _mm256_setr_epi16(Word(128), Word(128), Word(2048), Word(2048), Word(2048), Word(2048),
+                        Word(32768), Word(32768), Word(128), Word(128), Word(2048), Word(2048),
+                        Word(2048), Word(2048), Word(32768), Word(32768));
+  // Round r writes limbs lo + 7 - 2r (lane 0) and lo + 6 - 2r (lane 1).
+  // Their bytes come in as a e b f c g d h and the eight T of the round,
+  // and go out as T a b c d e f g h.
+  __m256i orders[4];
+  for (int r = 0; r < 4; ++r) {
+    const auto upper = static_cast<char>(8 + 7 - 2 * r);
+    const auto lower = static_cast<char>(8 + 6 - 2 * r);
+    orders[r] = _mm256_setr_epi8(upper, 0, 2, 4, 6, 1, 3, 5, 7, -1, -1, -1, -1, -1, -1, -1, lower,
+                                 0, 2, 4, 6, 1, 3, 5, 7, -1, -1, -1, -1, -1, -1, -1);
+  }
+  std::size_t hi = count;
+  while (hi >= 9) {
+    const std::size_t lo = hi - 8;
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + lo));
+    const __m256i even = _mm256_mul_epu32(v, by_10000);
+    const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(v, 32), by_10000);
+    const __m256i q =
+        _mm256_blend_epi32(_mm256_srli_epi64(even, 45), _mm256_srli_epi64(odd, 13), 0xAA);
+    const __m256i efgh = _mm256_sub_epi32(v, _mm256_mullo_epi32(q, _mm256_set1_epi32(10000)));
+    const __m256i top = _mm256_srli_epi16(
+        _mm256_mulhi_epu16(_mm256_srli_epi32(q, 4), _mm256_set1_epi16(Word(6711))), 6);
+    const __m256i abcd = _mm256_sub_epi32(q, _mm256_madd_epi16(top, _mm256_set1_epi32(10000)));
+    const __m256i groups = _mm256_slli_epi32(_mm256_or_si256(abcd, _mm256_slli_epi32(efgh, 16)), 2);
+    // The eight T as 16-bit words in both lanes.
+    const __m256i tops = _mm256_permute4x64_epi64(_mm256_packus_epi32(top, top), 0x88);
+    for (int r = 0; r < 4; ++r) {
+      const int upper = 7 - 2 * r;
+      const __m256i pick =
+          _mm256_setr_epi32(upper, upper, upper, upper, upper - 1, upper - 1, upper - 1, upper - 1);
+      const __m256i g = _mm256_permutevar8x32_epi32(groups, pick);
+      const __m256i quotients = _mm256_mulhi_epu16(_mm256_mulhi_epu16(g, scale), shift);
+      const __m256i digits = _mm256_sub_epi16(
+          quotients, _mm256_mullo_epi16(_mm256_bslli_epi128(quotients, 4), _mm256_set1_epi16(10)));
+      const __m256i bytes = _mm256_add_epi8(
+          _mm256_shuffle_epi8(_mm256_packus_epi16(digits, tops), orders[r]), _mm256_set1_epi8('0'));
+      char* at = end - (lo + static_cast<std::size_t>(upper) + 1) * kDigitsPerLimb;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(bytes));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + kDigitsPerLimb),
+                       _mm256_extracti128_si256(bytes, 1));
+    }
+    hi = lo;
+  }
+  return hi;
+}
+
+bool ChooseVector() { return __builtin_cpu_supports("avx2"); }
+#else
+bool ChooseVector() { return false; }
+#endif
+
+bool UseVector() {
+  static const bool vector = ChooseVector();
+  return vector;
+}
+
+// The text without its zeros in front.
+std::string_view WithoutZerosInFront(std::string_view digits) {
+  std::size_t first = 0;
+  while (first < digits.size() && digits[first] == '0') ++first;
+  return digits.substr(first);
+}
+
+inline std::size_t FromDigitsWith(bool vector, std::string_view digits, Limb* out) {
+  digits = WithoutZerosInFront(digits);
+  const std::size_t n = digits.size();
+  const char* end = digits.data() + n;
+  const std::size_t full = n / kDigitsPerLimb;
+  std::size_t done = 0;
+#if DIGITEXT_CONVERT_AVX2
+  // Limb i's 16 characters lie in the text when 9 i + 16 <= n, so a round
+  // of eight needs 79 characters.
+  if (n >= 79 && vector) {
+    const std::size_t loadable = std::min(full, (n - 16) / kDigitsPerLimb + 1);
+    done = loadable / 8 * 8;
+    ReadLimbsAvx2(end, done, out);
+  }
+#else
+  static_cast<void>(vector);
+#endif
+  ReadLimbsByWords(end, done, full, out);
+  const std::size_t rest = n % kDigitsPerLimb;  // the top limb's digits, fewer than nine
+  if (rest == 0) return full;
+  out[full] = FewDigits(digits.data(), rest);
+  return full + 1;
+}
+
+inline void WriteDigitsWith(bool vector, const Limb* p, std::size_t n, char* out,
+                            std::size_t width) {
+  n = NormalizedLength(p, n);
+  const std::size_t digits = DigitCount(p, n);
+  std::fill(out, out + (width - digits), '0');
+  if (n == 0) return;
+  char* end = out + width;
+  // The top limb's digits, then the full limbs below it from the top down.
+  char top[kDigitsPerLimb];
+  WriteNine(p[n - 1], top);
+  const std::size_t top_digits = digits - (n - 1) * kDigitsPerLimb;
+  std::memcpy(out + (width - digits), top + kDigitsPerLimb - top_digits, top_digits);
+  std::size_t left = n - 1;
+#if DIGITEXT_CONVERT_AVX2
+  if (n >= 10 && vector) left = WriteLimbsAvx2(p, n - 1, end);
+#else
+  static_cast<void>(vector);
+#endif
+  WriteLimbsByWords(p, left, end);
 }
 
 }  // namespace
 
 std::size_t FromDigits(std::string_view digits, Limb* out) {
-  // Zeros in front add no limbs.
-  std::size_t first = 0;
-  while (first < digits.size() && digits[first] == '0') ++first;
-  digits.remove_prefix(first);
-  const std::size_t n = digits.size();
-  const char* end = digits.data() + n;
-  std::size_t i = 0;
-  for (; (i + 1) * kDigitsPerLimb <= n; ++i) out[i] = NineDigits(end - (i + 1) * kDigitsPerLimb);
-  const std::size_t rest = n - i * kDigitsPerLimb;  // the top limb's digits, fewer than nine
-  if (rest == 0) return i;
-  out[i] = FewDigits(digits.data(), rest);
-  return i + 1;
+  return FromDigitsWith(digits.size() >= 79 && UseVector(), digits, out);
+}
+
+std::size_t FromDigitsPortable(std::string_view digits, Limb* out) {
+  return FromDigitsWith(false, digits, out);
 }
 
 Natural FromDigits(std::string_view digits) {
@@ -86,19 +299,19 @@ std::size_t DigitCount(const Limb* p, std::size_t n) {
   return (n - 1) * kDigitsPerLimb + LimbDigits(p[n - 1]);
 }
 
+void WriteDigits(const Limb* p, std::size_t n, char* out, std::size_t width) {
+  WriteDigitsWith(n >= 10 && UseVector(), p, n, out, width);
+}
+
+void WriteDigitsPortable(const Limb* p, std::size_t n, char* out, std::size_t width) {
+  WriteDigitsWith(false, p, n, out, width);
+}
+
+bool HasVectorConversions() { return UseVector(); }
+
 std::string ToDigits(const Limb* p, std::size_t n, std::size_t width) {
   std::string out(width, '0');
-  char* end = out.data() + width;
-  // All limbs but the top one are written as nine digits.
-  for (std::size_t i = 0; i + 1 < n; ++i) WriteNine(p[i], end - (i + 1) * kDigitsPerLimb);
-  if (n > 0) {
-    Limb top = p[n - 1];
-    char* q = end - (n - 1) * kDigitsPerLimb;
-    while (top != 0) {
-      *--q = static_cast<char>('0' + top % 10);
-      top /= 10;
-    }
-  }
+  WriteDigits(p, n, out.data(), width);
   return out;
 }
 
@@ -110,7 +323,11 @@ std::string ToCanonicalDigits(const Limb* p, std::size_t n) {
 
 int Compare(const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
   if (na != nb) return na < nb ? -1 : 1;
-  for (std::size_t i = na; i-- > 0;) {
+  return CompareN(a, b, na);
+}
+
+int CompareN(const Limb* a, const Limb* b, std::size_t n) {
+  for (std::size_t i = n; i-- > 0;) {
     if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
   }
   return 0;

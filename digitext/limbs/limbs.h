@@ -35,6 +35,12 @@ inline void Normalize(Natural& x) { x.resize(NormalizedLength(x.data(), x.size()
 // How many limbs hold a number of up to n digits.
 constexpr std::size_t LimbsFor(std::size_t n) { return (n + kDigitsPerLimb - 1) / kDigitsPerLimb; }
 
+// ---- Digit texts in and out ---------------------------------------------------
+//
+// Long texts go through vector loops where the processor has them (AVX2 on
+// x86-64, chosen at run time), short ones and other processors through
+// word-at-a-time loops; both give the same limbs and the same characters.
+
 // The number a text of digits "0".."9" stands for; zeros in front and the
 // empty text give what their value gives. The text is not checked.
 Natural FromDigits(std::string_view digits);
@@ -47,8 +53,12 @@ std::size_t FromDigits(std::string_view digits, Limb* out);
 std::size_t DigitCount(const Limb* p, std::size_t n);
 
 // The digits of p[0..n), most significant first, written right-aligned into
-// a text of width characters filled with "0" on the left. width must be at
-// least DigitCount(p, n). ToDigits(zero, 0) is the empty text.
+// out[0..width) with "0" filling the left. p[0..n) must be normalized and
+// width at least DigitCount(p, n).
+void WriteDigits(const Limb* p, std::size_t n, char* out, std::size_t width);
+
+// The same as a text of width characters. ToDigits(zero, 0) is the empty
+// text.
 std::string ToDigits(const Limb* p, std::size_t n, std::size_t width);
 
 // The canonical text: no zeros in front, "0" for zero.
@@ -57,8 +67,22 @@ inline std::string ToCanonicalDigits(const Natural& x) {
   return ToCanonicalDigits(x.data(), x.size());
 }
 
+// FromDigits and WriteDigits by the word-at-a-time loops alone, whatever
+// the processor, so that tests can hold the vector loops against them.
+std::size_t FromDigitsPortable(std::string_view digits, Limb* out);
+void WriteDigitsPortable(const Limb* p, std::size_t n, char* out, std::size_t width);
+
+// Whether FromDigits and WriteDigits take the vector loops on this
+// processor (for tests, which say what they covered).
+bool HasVectorConversions();
+
+// ---- Comparison ----------------------------------------------------------------
+
 // -1, 0 or 1 as a is less than, equal to or greater than b (normalized).
 int Compare(const Limb* a, std::size_t na, const Limb* b, std::size_t nb);
+
+// The same for two spans of n limbs each, zero limbs on top allowed.
+int CompareN(const Limb* a, const Limb* b, std::size_t n);
 
 }  // namespace digitext::limbs
 

@@ -79,10 +79,13 @@ inline constexpr std::size_t kNttMinPlannedOddRow = 256;
 
 // ---- Division ---------------------------------------------------------------
 
-// Measured with bench/limbs_divide_benchmark (filters in its header), medians
-// of 9 repetitions interleaved at random, on one pinned core of the same
-// machine; "a / b" below is divisor limbs / quotient limbs, times as
-// "first algorithm against second".
+// Measured with bench/limbs_divide_benchmark (filters in its header) on one
+// pinned core of the same machine, medians of 3 to 9 repetitions; where a
+// constant chooses inside DivRem, the same binary built with it at both
+// extremes, run interleaved. "a / b" below is divisor limbs / quotient
+// limbs, times as "first algorithm against second". The machine was shared
+// and its speed wandered by up to a third between runs: a tie within 10%
+// is a tie.
 
 // Limb-by-limb hardware division -> two limbs a step by a reciprocal
 // (DivRemWord, dividend limbs): making the reciprocal costs one wide
@@ -90,30 +93,54 @@ inline constexpr std::size_t kNttMinPlannedOddRow = 256;
 // 44.4), 20 limbs 50.4 against 49.0, 24 limbs 62.4 against 58.6 ('Word').
 inline constexpr std::size_t kDivPairsThreshold = 18;
 
-// Long division (DivRemBasic) -> division by a reciprocal (DivRemNewton), in
-// DivRem: Newton when the quotient has at least kDivNewtonMinQuotient limbs,
-// the divisor at least kDivNewtonMinDivisor, and quotient limbs times
-// divisor limbs squared reach kDivNewtonWork ('Shape'). Long division costs
-// about quotient x divisor limb steps, Newton mostly products of the same
-// sizes, but its fixed part (the reciprocal, its allocations) weighs more the
-// shorter the divisor, so the quotient where Newton starts to win halves
-// faster than the divisor doubles: 64 / 5 0.61 us against 0.50 us (48 / 5 a
-// tie, 0.48 against 0.46); 32 / 16 1.04 against 0.88 (32 / 8 a tie, 0.53
-// against 0.52); 16 / 64 2.37 against 1.96 (16 / 32 1.18 against 1.22). A
-// divisor of 8 limbs loses at every quotient (8 / 128 2.73 us against
-// 3.62 us), of 10 ties at 3,631 (98 us against 97 us). A quotient of 3
-// limbs loses at 64 (0.41 us against 0.45 us) and wins from 100 up (1,000 /
-// 3 5.38 us against 4.11 us); one of 4 wins from 64 limbs up (64 / 4 0.51
-// us against 0.47 us, 1,000 / 4 7.15 us against 4.41 us).
+// Long division (DivRemBasic, no scaling) -> division by a reciprocal
+// (DivRemNewton, scaled), in DivRem: Newton when the quotient has at least
+// kDivNewtonMinQuotient limbs, the divisor at least kDivNewtonMinDivisor,
+// and quotient limbs times divisor limbs squared reach kDivNewtonWork
+// ('Shape', Newton timed with an allocation of its scratch that DivRem
+// does not make). Long division costs about quotient x divisor limb steps,
+// Newton mostly products of the same sizes, but its fixed part (the
+// reciprocal) weighs more the shorter the divisor, so the quotient where
+// Newton starts to win halves faster than the divisor doubles: 24 / 16
+// 1.07 us against 0.84 us (24 / 8 a tie, 0.55 against 0.56); 32 / 8 0.64
+// against 0.56; 48 / 4 0.46 against 0.51, 48 / 5 0.55 against 0.48; 12 /
+// 64 a tie (1.89 against 1.90), 12 / 128 4.87 against 3.36; 100 / 4 0.68
+// against 0.55. A divisor of 8 limbs loses or ties at every quotient to
+// 128 limbs (8 / 64 1.91 us against 1.85 us, 8 / 128 3.2 against 3.6).
 inline constexpr std::size_t kDivNewtonMinQuotient = 4;
 inline constexpr std::size_t kDivNewtonMinDivisor = 12;
-inline constexpr std::size_t kDivNewtonWork = 16384;
+inline constexpr std::size_t kDivNewtonWork = 8192;
 
-// Reciprocal by long division -> by a Newton step (Reciprocal, limbs): 13
-// and 14 limbs tie (398 ns against 403 ns, 458 against 459), 15 limbs 481
-// against 419, 16 limbs 531 against 490 ('Reciprocal'). At least 2: the
-// Newton step needs 3.
+// Reciprocal by long division -> by a Newton step (Reciprocal, limbs): 14
+// limbs 427 ns (long division either way), 15 limbs 472 ns against 381,
+// 16 limbs 517 against 449, 24 limbs 989 against 629 ('Reciprocal'). At
+// least 2: the Newton step needs 3.
 inline constexpr std::size_t kDivReciprocalBasecase = 14;
+
+// Guess products by Multiply -> by the reciprocal's transform made once for
+// all blocks (DivRemNewton, limbs of the reciprocal plus one): below the
+// length where Multiply itself turns to the transform, its Karatsuba
+// products are cheaper than two transforms a prime ('Shape', divisor /
+// quotient limbs, Multiply against the fixed transform): 128 / 128 11.2 us
+// against 17.8 us; 320 / 3,000 166 against 159, 500 / 3,000 147 against
+// 148; 640 / 3,000 235 against 170, 800 / 3,000 212 against 154.
+inline constexpr std::size_t kDivFixedFactorThreshold = 400;
+
+// One chain of pair steps -> kModChains chains side by side (ModTwoLimbs,
+// dividend limbs), for a remainder without its quotient: the chains pay
+// about 100 ns for B^(2m) mod d and their joining. 128 limbs 197 ns
+// against 208 ns, 192 limbs 289 against 241, 512 limbs 765 against 436
+// ('Mod', 10-digit divisor; 18 digits the same to 2%).
+inline constexpr std::size_t kModChainsThreshold = 160;
+
+// Operands of QuotientDigits and RemainderDigits whose limbs, quotient or
+// remainder and scratch take up to this many limbs work on the stack.
+inline constexpr std::size_t kDivStackLimbs = 1024;
+
+// Divisors from this many limbs (1.2 million digits) on make DivRem and the
+// digit texts' division try the products' scratch before they start: below
+// it, the probe's allocation would cost more than a failure later could.
+inline constexpr std::size_t kDivProbeLimbs = std::size_t{1} << 17;
 
 }  // namespace digitext::limbs
 

@@ -1,0 +1,198 @@
+// Digit texts to limbs and back: the vector loops and the word loops, each
+// against a digit-by-digit reference, at every length to past several
+// vector rounds and at long ones, texts alone in heap blocks of exactly
+// their size (a read past either end shows under the address sanitizer) and
+// outputs between guard bytes. Every four-digit group goes through the
+// vector loop's per-lane constants. Random texts are seeded; failures print
+// the length.
+#include "digitext/limbs/limbs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "digitext/testing/limbs.h"
+#include "digitext/testing/spans.h"
+
+namespace digitext::limbs {
+namespace {
+
+using testing::Output;
+using testing::Span;
+
+constexpr std::uint64_t kSeed = 20240701;
+
+// The limbs of a digit text, one character at a time.
+Natural ReferenceLimbs(const std::string& text) {
+  Natural x;
+  for (std::size_t end = text.size(); end > 0;) {
+    const std::size_t begin = end >= kDigitsPerLimb ? end - kDigitsPerLimb : 0;
+    Limb v = 0;
+    for (std::size_t i = begin; i < end; ++i) v = v * 10 + static_cast<Limb>(text[i] - '0');
+    x.push_back(v);
+    end = begin;
+  }
+  Normalize(x);
+  return x;
+}
+
+// The digits of x right-aligned in width characters, one limb at a time
+// through std::to_string.
+std::string ReferenceDigits(const Natural& x, std::size_t width) {
+  std::string digits;
+  for (std::size_t i = x.size(); i-- > 0;) {
+    const std::string limb = std::to_string(x[i]);
+    digits += i + 1 == x.size() ? limb : std::string(kDigitsPerLimb - limb.size(), '0') + limb;
+  }
+  return std::string(width - digits.size(), '0') + digits;
+}
+
+using Reader = std::size_t (*)(std::string_view, Limb*);
+using Writer = void (*)(const Limb*, std::size_t, char*, std::size_t);
+
+struct Way {
+  const char* name;
+  Reader read;
+  Writer write;
+};
+// FromDigits and WriteDigits take the vector loops where the processor has
+// them; the portable ones never do.
+const Way kWays[] = {{"chosen", FromDigits, WriteDigits},
+                     {"portable", FromDigitsPortable, WriteDigitsPortable}};
+
+std::string RandomText(std::size_t n, std::mt19937_64& rng) {
+  std::string t(n, '0');
+  for (char& c : t) c = static_cast<char>('0' + rng() % 10);
+  return t;
+}
+
+// Texts of length n: random, all nines, zeros in front, all zeros, and a
+// one followed by zeros.
+std::vector<std::string> TextsOfLength(std::size_t n, std::mt19937_64& rng) {
+  std::vector<std::string> texts = {RandomText(n, rng), std::string(n, '9'), std::string(n, '0')};
+  if (n > 0) {
+    std::string zeros_in_front = RandomText(n, rng);
+    for (std::size_t i = 0; i < std::min<std::size_t>(n, 1 + rng() % 20); ++i) {
+      zeros_in_front[i] = '0';
+    }
+    texts.push_back(zeros_in_front);
+    texts.push_back("1" + std::string(n - 1, '0'));
+  }
+  return texts;
+}
+
+std::vector<std::size_t> Lengths() {
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 0; n <= 300; ++n) lengths.push_back(n);
+  for (std::size_t n : Sizes{1000, 1007, 32766, 32767, 100001}) lengths.push_back(n);
+  return lengths;
+}
+
+TEST(FromDigitsTest, AgainstOneCharacterAtATime) {
+  std::mt19937_64 rng(kSeed);
+  SCOPED_TRACE(HasVectorConversions() ? "vector loops on" : "no vector loops on this processor");
+  for (std::size_t n : Lengths()) {
+    for (const std::string& text : TextsOfLength(n, rng)) {
+      const Natural want = ReferenceLimbs(text);
+      const Span alone(text, 0);
+      for (const Way& way : kWays) {
+        Natural got(LimbsFor(n) + 1, kGuard);
+        const std::size_t len = way.read(std::string_view(alone.data(), alone.size()), got.data());
+        ASSERT_EQ(got[LimbsFor(n)], kGuard) << way.name << ", length " << n;
+        got.resize(len);
+        ASSERT_EQ(got, want) << way.name << ", length " << n << ", text " << text.substr(0, 40);
+      }
+    }
+  }
+  EXPECT_EQ(FromDigits(""), Natural{});
+  EXPECT_EQ(FromDigits("0000"), Natural{});
+  EXPECT_EQ(FromDigits("999999999"), (Natural{999999999}));
+  EXPECT_EQ(FromDigits("1000000000"), (Natural{0, 1}));
+  EXPECT_EQ(FromDigits("001000000001"), (Natural{1, 1}));
+}
+
+TEST(WriteDigitsTest, AgainstOneLimbAtATime) {
+  std::mt19937_64 rng(kSeed + 1);
+  for (std::size_t n : Lengths()) {
+    if (n > 400) continue;  // here n counts limbs
+    for (Fill fill : {Fill::kRandom, Fill::kMaximal, Fill::kSparse, Fill::kTopOnly}) {
+      Natural x = MakeOperand(n, fill, rng);
+      Normalize(x);
+      const std::size_t digits = DigitCount(x.data(), x.size());
+      for (std::size_t width : {digits, digits + 1, digits + 13}) {
+        const std::string want = ReferenceDigits(x, width);
+        for (const Way& way : kWays) {
+          Output out(width, n % 16);
+          way.write(x.data(), x.size(), out.data(), width);
+          ASSERT_TRUE(out.GuardsIntact()) << way.name << ", " << n << " limbs, width " << width;
+          ASSERT_EQ(out.text(), want) << way.name << ", " << n << " limbs, width " << width;
+        }
+      }
+    }
+  }
+}
+
+// Limbs T abcd efgh with abcd and efgh over all of 0 .. 9,999 and T over
+// 0 .. 9: every value each lane of the vector loop divides.
+TEST(WriteDigitsTest, EveryFourDigitGroup) {
+  Natural x(10000);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const auto g = static_cast<Limb>(i);
+    x[i] = (g % 10) * 100'000'000 + g * 10'000 + (9999 - g);
+  }
+  x.push_back(1);
+  const std::size_t width = DigitCount(x.data(), x.size());
+  const std::string want = ReferenceDigits(x, width);
+  for (const Way& way : kWays) {
+    std::string out(width, '?');
+    way.write(x.data(), x.size(), out.data(), width);
+    EXPECT_EQ(out, want) << way.name;
+    EXPECT_EQ(FromDigits(out), x) << way.name << " round trip";
+  }
+}
+
+TEST(WriteDigitsTest, TextsAndZero) {
+  EXPECT_EQ(ToDigits(nullptr, 0, 0), "");
+  EXPECT_EQ(ToDigits(nullptr, 0, 3), "000");
+  const Natural x = {5, 1};
+  EXPECT_EQ(ToDigits(x.data(), x.size(), 12), "001000000005");
+  EXPECT_EQ(ToCanonicalDigits(x), "1000000005");
+  EXPECT_EQ(ToCanonicalDigits(Natural{}), "0");
+  // Zero limbs on top are not digits.
+  const Natural padded = {7, 0, 0};
+  EXPECT_EQ(ToDigits(padded.data(), padded.size(), 2), "07");
+  EXPECT_EQ(DigitCount(x.data(), x.size()), 10u);
+}
+
+TEST(CompareTest, LengthsThenLimbsFromTheTop) {
+  struct Row {
+    Natural a, b;
+    int want;
+  };
+  const Row rows[] = {
+      {{}, {}, 0},
+      {{}, {1}, -1},
+      {{5}, {5}, 0},
+      {{5}, {4}, 1},
+      {{0, 1}, {kBase - 1}, 1},
+      {{9, 2}, {1, 3}, -1},
+      {{1, 2, 3}, {1, 2, 3}, 0},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(Compare(row.a.data(), row.a.size(), row.b.data(), row.b.size()), row.want);
+    EXPECT_EQ(Compare(row.b.data(), row.b.size(), row.a.data(), row.a.size()), -row.want);
+    if (row.a.size() == row.b.size()) {
+      EXPECT_EQ(CompareN(row.a.data(), row.b.data(), row.a.size()), row.want);
+    }
+  }
+  // CompareN takes zero limbs on top.
+  const Natural a = {3, 0, 0}, b = {4, 0, 0};
+  EXPECT_EQ(CompareN(a.data(), b.data(), 3), -1);
+}
+
+}  // namespace
+}  // namespace digitext::limbs
