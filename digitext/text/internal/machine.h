@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "digitext/internal/bits.h"
+#include "digitext/internal/compiler.h"
 
 namespace digitext {
 
@@ -76,9 +77,9 @@ inline std::size_t DigitCount(std::uint64_t v) {
   return t + (v >= kPowersOfTen[t] ? 1 : 0) + (v == 0 ? 1 : 0);
 }
 
-// v in decimal, right-aligned in max(width, DigitCount(v)) characters filled
-// with "0" on the left: MachineText(7, 3) is "007", MachineText(42) is "42".
-inline std::string MachineText(std::uint64_t v, std::size_t width = 0) {
+// MachineText past its shortcut for values of up to four digits. Out of
+// line, so that the routines' shortcuts stay short.
+DIGITEXT_NOINLINE inline std::string MachineDigits(std::uint64_t v, std::size_t width) {
   char digits[20];
   const std::size_t n =
       static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
@@ -86,6 +87,31 @@ inline std::string MachineText(std::uint64_t v, std::size_t width = 0) {
   std::string t(width, '0');
   std::memcpy(t.data() + (width - n), digits, n);
   return t;
+}
+
+// v in decimal, right-aligned in max(width, DigitCount(v)) characters filled
+// with "0" on the left: MachineText(7, 3) is "007", MachineText(42) is "42".
+//
+// Texts of up to four characters are written straight into the result, each
+// length with a copy of its own fixed size, which the compiler makes a store
+// or two: a copy of a varying length is a call of memcpy, which for the
+// routines' shortest operands cost about as much as all the rest.
+inline std::string MachineText(std::uint64_t v, std::size_t width = 0) {
+  if (v < 10 && width <= 1) {
+    const char digit = static_cast<char>('0' + v);
+    return std::string(&digit, 1);
+  }
+  if (v < 10000 && width <= 4) {
+    const auto w = static_cast<unsigned>(v);
+    const char digits[4] = {static_cast<char>('0' + w / 1000),
+                            static_cast<char>('0' + w / 100 % 10),
+                            static_cast<char>('0' + w / 10 % 10), static_cast<char>('0' + w % 10)};
+    const std::size_t n = w >= 1000 || width == 4 ? 4 : w >= 100 || width == 3 ? 3 : 2;
+    if (n == 2) return std::string(digits + 2, 2);
+    if (n == 3) return std::string(digits + 1, 3);
+    return std::string(digits, 4);
+  }
+  return MachineDigits(v, width);
 }
 
 }  // namespace digitext
