@@ -29,8 +29,8 @@ TEST(MachineTextTest, EveryValueOfUpToFiveDigitsAtEveryWidthUpToSix) {
 }
 
 TEST(MachineTextTest, LongValuesAndWidths) {
-  const std::uint64_t values[] = {99999,  100000, 1234567,   9999999999999999999u,
-                                  UINT64_MAX, 10000000000000000000u};
+  const std::uint64_t values[] = {
+      99999, 100000, 1234567, 9999999999999999999u, UINT64_MAX, 10000000000000000000u};
   for (const std::uint64_t v : values) {
     for (const std::size_t width : {0u, 1u, 4u, 5u, 19u, 20u, 21u, 40u}) {
       EXPECT_EQ(MachineText(v, width), Padded(v, width)) << v << " in " << width;
