@@ -77,13 +77,21 @@ inline std::size_t DigitCount(std::uint64_t v) {
   return t + (v >= kPowersOfTen[t] ? 1 : 0) + (v == 0 ? 1 : 0);
 }
 
+// The first n <= 15 of the characters at digits, all 15 of which are set,
+// as a text: a copy of fixed size into the text's own buffer, then cut.
+DIGITEXT_NOINLINE inline std::string ShortText(const char* digits, std::size_t n) {
+  std::string t(digits, 15);
+  t.erase(n);
+  return t;
+}
+
 // MachineText past its shortcut for values of up to four digits. Out of
 // line, so that the routines' shortcuts stay short.
 DIGITEXT_NOINLINE inline std::string MachineDigits(std::uint64_t v, std::size_t width) {
-  char digits[20];
+  char digits[20] = {};
   const std::size_t n =
       static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
-  if (width <= n) return std::string(digits, n);
+  if (width <= n) return n <= 15 ? ShortText(digits, n) : std::string(digits, n);
   std::string t(width, '0');
   std::memcpy(t.data() + (width - n), digits, n);
   return t;

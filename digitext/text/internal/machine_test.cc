@@ -36,6 +36,14 @@ TEST(MachineTextTest, LongValuesAndWidths) {
       EXPECT_EQ(MachineText(v, width), Padded(v, width)) << v << " in " << width;
     }
   }
+  // Every length, at both of its ends.
+  for (std::size_t k = 1; k < 20; ++k) {
+    for (const std::uint64_t v : {kPowersOfTen[k] - 1, kPowersOfTen[k], kPowersOfTen[k] + 7}) {
+      for (const std::size_t width : {std::size_t{0}, k, k + 1, std::size_t{15}, std::size_t{16}}) {
+        EXPECT_EQ(MachineText(v, width), Padded(v, width)) << v << " in " << width;
+      }
+    }
+  }
   EXPECT_EQ(MachineText(0), "0");
   EXPECT_EQ(MachineText(7, 3), "007");
 }
