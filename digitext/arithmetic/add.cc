@@ -29,7 +29,10 @@ DIGITEXT_NOINLINE std::string AddTexts(const Limits& limits, std::string_view a,
     const char* which = BufferOverflows(limits, a.size()) ? "a" : "b";
     ThrowBufferOverflow(
         limits, "Add",
-        std::string("operand ") + which + " is " + GroupedNumber(limits.longest) + " characters",
+        [&] {
+          return std::string("operand ") + which + " is " + GroupedNumber(limits.longest) +
+                 " characters";
+        },
         "the sum");
   }
   // Every column of the longer operand is written, so the order of the
@@ -48,7 +51,8 @@ DIGITEXT_NOINLINE std::string AddTexts(const Limits& limits, std::string_view a,
     carries = k < b.size() && a[ahead + k] - '0' + b[k] - '0' > 9;
   }
   if (carries && m + 1 > limits.longest) {
-    ThrowTooLong(limits, "Add: the sum needs " + GroupedNumber(m + 1) + " characters");
+    ThrowTooLong(limits,
+                 [m] { return "Add: the sum needs " + GroupedNumber(m + 1) + " characters"; });
   }
   std::string sum(m + (carries ? 1 : 0), '1');  // sum[0]: the carry out, if any
   char* const columns = sum.data() + (carries ? 1 : 0);
@@ -64,9 +68,9 @@ DIGITEXT_NOINLINE std::string AddTexts(const Limits& limits, std::string_view a,
   return sum;
 }
 
-}  // namespace
-
-std::string routines::Add(const Limits& limits, std::string_view a, std::string_view b) {
+// Add with its shortcut for operands of a few digits, inline in both
+// routines::Add and the public Add (which folds in the bounded limits).
+inline std::string AddOf(const Limits& limits, std::string_view a, std::string_view b) {
   std::uint64_t x = 0;
   std::uint64_t y = 0;
   if (a.size() <= kMachineAddend && b.size() <= kMachineAddend && ReadMachineValue(a, &x) &&
@@ -78,8 +82,12 @@ std::string routines::Add(const Limits& limits, std::string_view a, std::string_
   return AddTexts(limits, a, b);
 }
 
-DigitString Add(std::string_view a, std::string_view b) {
-  return routines::Add(kBoundedLimits, a, b);
+}  // namespace
+
+std::string routines::Add(const Limits& limits, std::string_view a, std::string_view b) {
+  return AddOf(limits, a, b);
 }
+
+DigitString Add(std::string_view a, std::string_view b) { return AddOf(kBoundedLimits, a, b); }
 
 }  // namespace digitext

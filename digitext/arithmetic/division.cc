@@ -30,9 +30,9 @@ DIGITEXT_NOINLINE std::string DivideTexts(const Limits& limits, std::string_view
   return QuotientOfValues(x, y);
 }
 
-}  // namespace
-
-std::string routines::Divide(const Limits& limits, std::string_view a, std::string_view b) {
+// Divide with its shortcut for operands of a few digits, inline in both
+// routines::Divide and the public Divide (which folds in the bounded limits).
+inline std::string DivideOf(const Limits& limits, std::string_view a, std::string_view b) {
   std::uint64_t vx = 0;
   std::uint64_t vy = 0;
   if (a.size() <= kLongestMachineText && b.size() <= kLongestMachineText &&
@@ -40,6 +40,12 @@ std::string routines::Divide(const Limits& limits, std::string_view a, std::stri
     return vy == 0 ? "0" : MachineText(vx / vy);
   }
   return DivideTexts(limits, a, b);
+}
+
+}  // namespace
+
+std::string routines::Divide(const Limits& limits, std::string_view a, std::string_view b) {
+  return DivideOf(limits, a, b);
 }
 
 std::string routines::SmallQuotient(const Limits& limits, std::string_view a, std::string_view b) {
@@ -54,7 +60,10 @@ std::string routines::SmallQuotient(const Limits& limits, std::string_view a, st
   if (BufferOverflows(limits, x.size())) {
     ThrowBufferOverflow(
         limits, "SmallQuotient",
-        "the dividend is " + GroupedNumber(limits.longest) + " characters without zeros in front",
+        [&] {
+          return "the dividend is " + GroupedNumber(limits.longest) +
+                 " characters without zeros in front";
+        },
         "its first subtraction");
   }
   // Taking away a zero divisor leaves the dividend as it is, so the count
@@ -66,7 +75,7 @@ std::string routines::SmallQuotient(const Limits& limits, std::string_view a, st
 }
 
 DigitString Divide(std::string_view a, std::string_view b) {
-  return routines::Divide(kBoundedLimits, a, b);
+  return DivideOf(kBoundedLimits, a, b);
 }
 
 DigitString SmallQuotient(std::string_view a, std::string_view b) {

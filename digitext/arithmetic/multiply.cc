@@ -3,6 +3,7 @@
 // characters, filled with "0" on the left, so zeros in front of the
 // operands show in it.
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -79,22 +80,58 @@ DIGITEXT_NOINLINE std::string MultiplyTexts(const Limits& limits, std::string_vi
   return limbs::ToDigits(product, n, width);
 }
 
-}  // namespace
+#if defined(__SIZEOF_INT128__)
+// The text of x y for operands of up to 19 digits each, texts la and lb
+// characters wide, whose product may pass 64 bits: in 128 bits, below
+// 10^38, written as its quotient by 10^19 and the remainder in 19 digits.
+DIGITEXT_NOINLINE std::string WideProductText(const Limits& limits, std::size_t la, std::size_t lb,
+                                              std::uint64_t x, std::uint64_t y) {
+  constexpr std::uint64_t kTen19 = kPowersOfTen[19];
+  __extension__ using Wide = unsigned __int128;
+  const Wide product = static_cast<Wide>(x) * y;
+  const auto high = static_cast<std::uint64_t>(product / kTen19);
+  const std::uint64_t low = static_cast<std::uint64_t>(product) - high * kTen19;
+  if (high == 0) {
+    return MachineText(low, ProductWidth(limits, "Multiply", la, lb, DigitCount(low)));
+  }
+  const std::size_t high_digits = DigitCount(high);
+  const std::size_t width = ProductWidth(limits, "Multiply", la, lb, high_digits + 19);
+  std::string text(width, '0');
+  char* const end = text.data() + width;
+  std::to_chars(end - 19 - high_digits, end - 19, high);
+  const std::size_t low_digits = DigitCount(low);
+  std::to_chars(end - low_digits, end, low);
+  return text;
+}
+#endif
 
-std::string routines::Multiply(const Limits& limits, std::string_view a, std::string_view b) {
+// Multiply with its shortcut for operands of a few digits, inline in both
+// routines::Multiply and the public Multiply (which folds in the bounded limits).
+inline std::string MultiplyOf(const Limits& limits, std::string_view a, std::string_view b) {
   std::uint64_t vx = 0;
   std::uint64_t vy = 0;
-  if (a.size() + b.size() <= kLongestMachineText && ReadMachineValue(a, &vx) &&
-      ReadMachineValue(b, &vy)) {
-    // Below 10^(la + lb) <= 10^19, written la + lb - 1 wide; "0" for zero.
+  if (a.size() <= kLongestMachineText && b.size() <= kLongestMachineText &&
+      ReadMachineValue(a, &vx) && ReadMachineValue(b, &vy)) {
+    // "0" for zero; below 10^(la + lb) <= 10^19, written la + lb - 1 wide.
     if (vx == 0 || vy == 0) return "0";
-    return MachineText(vx * vy, a.size() + b.size() - 1);
+    if (a.size() + b.size() <= kLongestMachineText) {
+      return MachineText(vx * vy, a.size() + b.size() - 1);
+    }
+#if defined(__SIZEOF_INT128__)
+    return WideProductText(limits, a.size(), b.size(), vx, vy);
+#endif
   }
   return MultiplyTexts(limits, a, b);
 }
 
+}  // namespace
+
+std::string routines::Multiply(const Limits& limits, std::string_view a, std::string_view b) {
+  return MultiplyOf(limits, a, b);
+}
+
 DigitString Multiply(std::string_view a, std::string_view b) {
-  return routines::Multiply(kBoundedLimits, a, b);
+  return MultiplyOf(kBoundedLimits, a, b);
 }
 
 }  // namespace digitext

@@ -54,11 +54,20 @@ namespace {
 
 using limbs::Limb;
 
-// Powers of a one-limb base whose results have at most this many digits are
-// formed a limb factor at a time (ShortPower); squaring takes over beyond.
-// Limb factors against squaring, one run: "7" ^ "60" 137 ns against 218 ns;
-// "7" ^ "118" 269 against 330; "7" ^ "200" 554 against 504.
-constexpr std::size_t kShortPowerDigits = 135;
+// A one-limb base's powers of up to this many digits are formed a limb
+// factor at a time (ShortPower); a longer one starts from such a power and
+// squares its way up (PowerLimbs). Medians of interleaved runs on one
+// core, by the digits the squarings start from (* the start this picks):
+// "7" ^ "60", 51 digits: factors alone* and from 25 digits tie; "7" ^
+// "118", 100 digits: factors alone 405 ns, from 50* 350, from 25 360;
+// "7" ^ "200", 169 digits: from one limb 385 ns, from 85 330, from 42* 313,
+// from 21 324; "7" ^ "450", 380 digits: from one limb 661 ns, from 95 608,
+// from 47* 578.
+constexpr std::size_t kShortPowerDigits = 64;
+
+// Powers of a one-limb base of up to this many digits are worked without
+// an allocation.
+constexpr std::size_t kStackPowerDigits = 400;
 
 // Saturating arithmetic on sizes, for widths that may pass any text.
 constexpr std::size_t kHugeSize = SIZE_MAX;
@@ -71,15 +80,19 @@ std::size_t SaturatingSum(std::size_t x, std::size_t y) {
   return x > kHugeSize - y ? kHugeSize : x + y;
 }
 
-[[noreturn]] void ThrowResultTooLong(const Limits& limits, std::size_t at_least) {
-  ThrowTooLong(limits,
-               "Power: the result needs at least " + GroupedNumber(at_least) + " characters");
+[[noreturn]] DIGITEXT_ALWAYS_INLINE void ThrowResultTooLong(const Limits& limits,
+                                                            std::size_t at_least) {
+  ThrowTooLong(limits, [at_least] {
+    return "Power: the result needs at least " + GroupedNumber(at_least) + " characters";
+  });
 }
 
 // For results too wide to count in a size: at least 10^power characters.
-[[noreturn]] void ThrowResultTooLong10(const Limits& limits, std::size_t power) {
-  ThrowTooLong(limits,
-               "Power: the result needs at least 10^" + std::to_string(power) + " characters");
+[[noreturn]] DIGITEXT_ALWAYS_INLINE void ThrowResultTooLong10(const Limits& limits,
+                                                              std::size_t power) {
+  ThrowTooLong(limits, [power] {
+    return "Power: the result needs at least 10^" + std::to_string(power) + " characters";
+  });
 }
 
 // The base as Power works it: a = (zeros in front) m 10^t, with m of value
@@ -104,7 +117,7 @@ Base MakeBase(std::string_view value, std::size_t width) {
   const auto p = static_cast<double>(MachineValue(m.substr(0, k)));
   const auto scale = static_cast<double>(m.size() - k);
   const double lo = std::log10(p) + scale;
-  const double hi = std::log10(k < m.size() ? p + 1 : p) + scale;
+  const double hi = k < m.size() ? std::log10(p + 1) + scale : lo;
   constexpr double kSlack = 4e-15;
   return {m, value.size() - m.size(), width, lo - (lo + 1) * kSlack, hi + (hi + 1) * kSlack};
 }
@@ -140,11 +153,10 @@ Bounds WidthBounds(const Base& base, std::uint64_t k) {
 // ---------------------------------------------------------------------------
 // m^e, m >= 2 without zeros at either end, e >= 2
 
-// m^e for a result of at most kShortPowerDigits digits and m < 10^9 (one
-// limb): the largest power of m that fits a limb multiplied in, one pass
-// over a few limbs each time, which for short results beats squaring's
-// calls. out: room for LimbsFor(kShortPowerDigits) + 1 limbs. Returns the
-// length.
+// m^e for m < 10^9 (one limb): the largest power of m that fits a limb
+// multiplied in, one pass over a few limbs each time, which for short
+// results beats squaring's calls. out: room for the limbs of m^e and one
+// more. Returns the length.
 std::size_t ShortPower(Limb m, std::uint64_t e, Limb* out) {
   Limb chunk = m;  // m^k, the largest power of m below one limb's base
   std::uint64_t k = 1;
@@ -168,41 +180,42 @@ std::size_t ShortPower(Limb m, std::uint64_t e, Limb* out) {
 }
 
 // m^e left to right over the bits of e: square, and multiply by m where the
-// bit is set. A one-limb m takes the bits w at a time instead, w the most
-// for which m^(2^w - 1) still fits a limb: w squarings, then one pass
-// multiplying by m^(those bits), which saves passes over the longest
-// values (7^35,499: 4 passes where bit by bit takes 8). x and spare: room
-// for bound limbs each, bound at least the limbs of m^e plus one (a
-// square's or product's top limb may be zero). Returns the buffer that
-// holds m^e and its length.
-std::pair<Limb*, std::size_t> PowerLimbs(const Limb* m, std::size_t nm, std::uint64_t e, Limb* x,
-                                         Limb* spare) {
+// bit is set. A one-limb m starts from m^(e >> s) formed by ShortPower, s
+// the fewest squarings that leave it at most kShortPowerDigits digits
+// (digits_hi, a bound of the digits of m^e, chooses s), and takes the low
+// s bits w at a time, w the most for which m^(2^w - 1) still fits a limb:
+// w squarings, then one pass multiplying by m^(those bits), which saves
+// passes over the longest values (7^35,499: 3 passes where bit by bit takes
+// 5). The highest window, first, has s mod w bits when w does not divide s.
+// x and spare: room for bound limbs each, bound at least the limbs of m^e
+// plus one (a square's or product's top limb may be zero). Returns the
+// buffer that holds m^e and its length.
+std::pair<Limb*, std::size_t> PowerLimbs(const Limb* m, std::size_t nm, std::uint64_t e,
+                                         std::size_t digits_hi, Limb* x, Limb* spare) {
   unsigned w = 1;
-  Limb powers[64] = {1};  // m^j for j < 2^w, one-limb m
-  if (nm == 1) {
-    auto fits = [m](unsigned bits) {
-      limbs::DoubleLimb p = 1;
-      for (std::uint64_t j = 1; j < (std::uint64_t{1} << bits); ++j) {
-        p *= m[0];
-        if (p >= limbs::kBase) return false;
-      }
-      return true;
-    };
-    while (w < 6 && fits(w + 1)) ++w;
-    for (std::size_t j = 1; j < (std::size_t{1} << w); ++j) powers[j] = powers[j - 1] * m[0];
-  }
-  // The bits above the lowest whole windows start the value.
-  const unsigned width = bits::BitWidth(e);
-  unsigned shift = nm == 1 ? (width - 1) / w * w : width - 1;
+  Limb powers[64];  // m^j for j < 2^w, one-limb m (filled only when needed)
+  powers[0] = 1;
+  unsigned shift = bits::BitWidth(e) - 1;
   std::size_t n = nm;
   if (nm == 1) {
-    x[0] = powers[e >> shift];
-    n = 1;
+    shift = 0;
+    while ((digits_hi >> shift) > kShortPowerDigits) ++shift;
+    n = ShortPower(m[0], e >> shift, x);
+    if (shift > 0) {
+      // The powers of m that fit a limb, 2^w of them at most 64.
+      std::size_t fit = 1;
+      while (fit < 64 && static_cast<limbs::DoubleLimb>(powers[fit - 1]) * m[0] < limbs::kBase) {
+        powers[fit] = powers[fit - 1] * m[0];
+        ++fit;
+      }
+      w = bits::BitWidth(fit) - 1;
+    }
   } else {
     std::copy(m, m + nm, x);
   }
   while (shift > 0) {
-    const unsigned step = nm == 1 ? w : 1;
+    unsigned step = 1;
+    if (nm == 1) step = shift % w == 0 ? w : shift % w;
     shift -= step;
     for (unsigned k = 0; k < step; ++k) {
       limbs::Square(x, n, spare);
@@ -228,20 +241,23 @@ std::pair<Limb*, std::size_t> PowerLimbs(const Limb* m, std::size_t nm, std::uin
 class PowerValue {
  public:
   PowerValue(std::string_view m, std::uint64_t e, std::size_t m_digits_hi) {
-    if (m.size() < limbs::kDigitsPerLimb && m_digits_hi <= kShortPowerDigits) {
-      p_ = short_;
-      n_ = ShortPower(static_cast<Limb>(MachineValue(m)), e, short_);
-    } else {
-      const std::size_t nm = limbs::LimbsFor(m.size());
-      const std::size_t bound = limbs::LimbsFor(m_digits_hi) + 2;
+    const std::size_t nm = limbs::LimbsFor(m.size());
+    if (nm == 1 && m_digits_hi <= kShortPowerDigits) {
+      p_ = stack_;
+      n_ = ShortPower(static_cast<Limb>(MachineValue(m)), e, stack_);
+      return;
+    }
+    const std::size_t bound = limbs::LimbsFor(m_digits_hi) + 2;
+    Limb* base = stack_;
+    if (nm + 2 * bound > kStackLimbs) {
       // Every buffer the passes need, before the first multiplication.
       storage_.reset(new Limb[nm + 2 * bound]);
-      Limb* base = storage_.get();
-      limbs::FromDigits(m, base);
-      const auto [p, n] = PowerLimbs(base, nm, e, base + nm, base + nm + bound);
-      p_ = p;
-      n_ = n;
+      base = storage_.get();
     }
+    limbs::FromDigits(m, base);
+    const auto [p, n] = PowerLimbs(base, nm, e, m_digits_hi, base + nm, base + nm + bound);
+    p_ = p;
+    n_ = n;
   }
   PowerValue(const PowerValue&) = delete;
   PowerValue& operator=(const PowerValue&) = delete;
@@ -259,7 +275,10 @@ class PowerValue {
   }
 
  private:
-  Limb short_[limbs::LimbsFor(kShortPowerDigits) + 1];
+  // The base and both buffers while they fit here: for a one-limb base,
+  // powers of up to kStackPowerDigits digits.
+  static constexpr std::size_t kStackLimbs = 1 + 2 * (limbs::LimbsFor(kStackPowerDigits) + 2);
+  Limb stack_[kStackLimbs];
   std::unique_ptr<Limb[]> storage_;
   const Limb* p_ = nullptr;
   std::size_t n_ = 0;
@@ -274,9 +293,10 @@ std::size_t ExactWidth(const Base& base, std::uint64_t k) {
   return std::max(nominal, SaturatingSum(m_digits, SaturatingProduct(base.t, k)));
 }
 
-// Throws kTooLong, before any multiplying, when W(k) passes the limit.
-void RefuseWidePower(const Limits& limits, const Base& base, std::uint64_t k) {
-  const Bounds bounds = WidthBounds(base, k);
+// Throws kTooLong, before any multiplying, when W(k) passes the limit;
+// bounds: WidthBounds(base, k).
+void RefuseWidePower(const Limits& limits, const Base& base, std::uint64_t k,
+                     const Bounds& bounds) {
   if (bounds.width_lo > limits.longest) {
     // A bound that saturated is at least half the largest size.
     ThrowResultTooLong(limits, bounds.width_lo == kHugeSize ? kHugeSize / 2 : bounds.width_lo);
@@ -290,8 +310,8 @@ void RefuseWidePower(const Limits& limits, const Base& base, std::uint64_t k) {
 // a^e for a base of value 1 or more, a nonzero exponent of at most 19
 // digits other than "1" (so at least 2) whose result fits the limit.
 std::string PowerOfValues(const Limits& limits, const Base& base, std::uint64_t e) {
-  RefuseWidePower(limits, base, e);
   const Bounds bounds = WidthBounds(base, e);
+  RefuseWidePower(limits, base, e, bounds);
   // Both fit a size: the width they are below does.
   const auto zeros = static_cast<std::size_t>(base.t * e);
   const auto nominal = static_cast<std::size_t>(e * (base.width - 1) + 1);
@@ -337,12 +357,18 @@ std::string LongestExponent(const Limits& limits, std::string_view a, std::strin
     if (((low >> k) & 1) != 0) {
       // The running product is still "1" (no earlier pass was odd), so
       // multiplying the square into it cannot fail first.
-      ThrowBufferOverflow(limits, "Power",
-                          "an odd exponent of " + GroupedNumber(limits.longest) +
-                              " characters cannot be lowered by one",
-                          "the subtraction");
+      ThrowBufferOverflow(
+          limits, "Power",
+          [&] {
+            return "an odd exponent of " + GroupedNumber(limits.longest) +
+                   " characters cannot be lowered by one";
+          },
+          "the subtraction");
     }
-    if (!zero_base) RefuseWidePower(limits, b, std::uint64_t{2} << k);
+    if (!zero_base) {
+      const std::uint64_t square = std::uint64_t{2} << k;
+      RefuseWidePower(limits, b, square, WidthBounds(b, square));
+    }
   }
   if (zero_base) return "0";
   if (a == "1") return "1";
@@ -351,13 +377,26 @@ std::string LongestExponent(const Limits& limits, std::string_view a, std::strin
   ThrowResultTooLong10(limits, exponent.size() - 2);
 }
 
-// *v = x^k for x >= 2 when it fits 64 bits (within 64 factors); false when
-// it does not.
+// *v = x^k for x >= 2 when it fits 64 bits; false when it does not. With
+// 2^(w - 1) <= x < 2^w, x^k fits when w k <= 64 and does not when (w - 1) k
+// >= 64; only between the two are the factors checked one by one.
 bool MachinePower(std::uint64_t x, std::uint64_t k, std::uint64_t* v) {
-  *v = 1;
-  for (std::uint64_t i = 0; i < k; ++i) {
-    if (bits::MultiplyOverflows(*v, x, v)) return false;
+  if (k >= 64) return false;  // x^64 >= 2^64
+  const unsigned w = bits::BitWidth(x);
+  if ((w - 1) * k >= 64) return false;
+  std::uint64_t p = 1;
+  if (w * k <= 64) {
+    // By squaring, no product overflowing.
+    for (std::uint64_t s = x; k != 0; k >>= 1, s *= s) {
+      if ((k & 1) != 0) p *= s;
+      if (k == 1) break;  // the square would be of no use, and might overflow
+    }
+  } else {
+    for (std::uint64_t i = 0; i < k; ++i) {
+      if (bits::MultiplyOverflows(p, x, &p)) return false;
+    }
   }
+  *v = p;
   return true;
 }
 
@@ -387,9 +426,9 @@ DIGITEXT_NOINLINE std::string PowerTexts(const Limits& limits, std::string_view 
   return PowerOfValues(limits, MakeBase(base, a.size()), MachineValue(exponent));
 }
 
-}  // namespace
-
-std::string routines::Power(const Limits& limits, std::string_view a, std::string_view e) {
+// Power with its shortcut for operands of a few digits, inline in both
+// routines::Power and the public Power (which folds in the bounded limits).
+inline std::string PowerOf(const Limits& limits, std::string_view a, std::string_view e) {
   std::uint64_t x = 0;
   std::uint64_t k = 0;
   if (a.size() <= kLongestMachineText && e.size() <= kLongestMachineText &&
@@ -402,16 +441,20 @@ std::string routines::Power(const Limits& limits, std::string_view a, std::strin
     if (k == 1) return std::string(a);
     if (x == 1 && a.size() == 1) return "1";
     std::uint64_t v = 0;
-    // k is below 64 here.
     if (x >= 2 && MachinePower(x, k, &v)) {
+      // k is below 64 here.
       return MachineText(v, static_cast<std::size_t>(k) * (a.size() - 1) + 1);
     }
   }
   return PowerTexts(limits, a, e);
 }
 
-DigitString Power(std::string_view a, std::string_view e) {
-  return routines::Power(kBoundedLimits, a, e);
+}  // namespace
+
+std::string routines::Power(const Limits& limits, std::string_view a, std::string_view e) {
+  return PowerOf(limits, a, e);
 }
+
+DigitString Power(std::string_view a, std::string_view e) { return PowerOf(kBoundedLimits, a, e); }
 
 }  // namespace digitext

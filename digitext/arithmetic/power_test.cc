@@ -71,6 +71,22 @@ TEST(PowerTest, AgreesWithRepeatedMultiplication) {
   }
 }
 
+// Powers of a one-limb base start from a power of up to 64 digits made a
+// limb factor at a time and square their way up, taking the exponent's
+// low bits a window at a time: exponents whose powers cross 64, 128, 256
+// and 512 digits, windows of 1 to 6 bits, and every set of low bits.
+TEST(PowerTest, OneLimbBasesAgreeWithRepeatedMultiplication) {
+  for (const char* a : {"2", "3", "7", "13", "70", "0999", "123456789", "999999999"}) {
+    std::string product = "1";
+    for (int e = 0; e <= 700; ++e) {
+      SCOPED_TRACE(::testing::Message() << "Power(" << Show(a) << ", " << e << ")");
+      ASSERT_EQ(Power(a, std::to_string(e)), product);
+      product = Multiply(product, a);
+      if (product.size() > 4000) break;
+    }
+  }
+}
+
 TEST(PowerTest, ExponentsBeyondMachineIntegers) {
   ExpectRows("Power", Power,
              {

@@ -17,9 +17,11 @@
 namespace digitext {
 namespace {
 
-[[noreturn]] void ThrowNegativeCount(const char* routine, std::int16_t n) {
-  throw TextError(TextError::Kind::kNegativeCount,
-                  std::string(routine) + ": negative count " + std::to_string(n));
+[[noreturn]] DIGITEXT_ALWAYS_INLINE void ThrowNegativeCount(const char* routine, std::int16_t n) {
+  ThrowMade([&] {
+    return TextError(TextError::Kind::kNegativeCount,
+                     std::string(routine) + ": negative count " + std::to_string(n));
+  });
 }
 
 // Remainder past its shortcut.
@@ -34,7 +36,10 @@ DIGITEXT_NOINLINE std::string RemainderTexts(const Limits& limits, std::string_v
   if (BufferOverflows(limits, x.size())) {
     ThrowBufferOverflow(
         limits, "Remainder",
-        "the dividend is " + GroupedNumber(limits.longest) + " characters without zeros in front",
+        [&] {
+          return "the dividend is " + GroupedNumber(limits.longest) +
+                 " characters without zeros in front";
+        },
         "taking the product away");
   }
   // By a zero divisor, or one greater than the dividend, the remainder is
@@ -48,9 +53,9 @@ DIGITEXT_NOINLINE std::string RemainderTexts(const Limits& limits, std::string_v
   return limbs::RemainderDigits(x, y);
 }
 
-}  // namespace
-
-std::string routines::Remainder(const Limits& limits, std::string_view a, std::string_view b) {
+// Remainder with its shortcut for operands of a few digits, inline in both
+// routines::Remainder and the public Remainder (which folds in the bounded limits).
+inline std::string RemainderOf(const Limits& limits, std::string_view a, std::string_view b) {
   std::uint64_t vx = 0;
   std::uint64_t vy = 0;
   if (a.size() <= kLongestMachineText && b.size() <= kLongestMachineText &&
@@ -61,14 +66,22 @@ std::string routines::Remainder(const Limits& limits, std::string_view a, std::s
   return RemainderTexts(limits, a, b);
 }
 
+}  // namespace
+
+std::string routines::Remainder(const Limits& limits, std::string_view a, std::string_view b) {
+  return RemainderOf(limits, a, b);
+}
+
 std::string routines::ScaleUp(const Limits& limits, std::string_view a, std::size_t n) {
   CheckLength(limits, "ScaleUp", "operand a", a);
   if (scan::FirstNotEqual(a.data(), a.size(), '0') == a.size()) return "0";
   if (n > limits.longest - a.size()) {
-    const std::string total = n > SIZE_MAX - a.size() ? "more than " + GroupedNumber(SIZE_MAX)
-                                                      : GroupedNumber(a.size() + n);
-    ThrowTooLong(limits, "ScaleUp: " + GroupedNumber(a.size()) + " characters and " +
-                             GroupedNumber(n) + " zeros would make " + total + " characters");
+    ThrowTooLong(limits, [&] {
+      const std::string total = n > SIZE_MAX - a.size() ? "more than " + GroupedNumber(SIZE_MAX)
+                                                        : GroupedNumber(a.size() + n);
+      return "ScaleUp: " + GroupedNumber(a.size()) + " characters and " + GroupedNumber(n) +
+             " zeros would make " + total + " characters";
+    });
   }
   std::string scaled(a.size() + n, '0');
   if (!a.empty()) std::memcpy(scaled.data(), a.data(), a.size());
@@ -82,7 +95,7 @@ std::string routines::ScaleDown(const Limits& limits, std::string_view a, std::s
 }
 
 DigitString Remainder(std::string_view a, std::string_view b) {
-  return routines::Remainder(kBoundedLimits, a, b);
+  return RemainderOf(kBoundedLimits, a, b);
 }
 
 DigitString ScaleUp(std::string_view a, std::int16_t n) {

@@ -52,7 +52,10 @@ DIGITEXT_NOINLINE std::string SubtractTexts(const Limits& limits, std::string_vi
   if (BufferOverflows(limits, n)) {
     ThrowBufferOverflow(
         limits, "Subtract",
-        "operand a is " + GroupedNumber(limits.longest) + " characters without zeros in front",
+        [&] {
+          return "operand a is " + GroupedNumber(limits.longest) +
+                 " characters without zeros in front";
+        },
         "the difference");
   }
   // Equal values: two empty operands give the empty text.
@@ -80,9 +83,9 @@ DIGITEXT_NOINLINE std::string SubtractTexts(const Limits& limits, std::string_vi
   return difference;
 }
 
-}  // namespace
-
-std::string routines::Subtract(const Limits& limits, std::string_view a, std::string_view b) {
+// Subtract with its shortcut for operands of a few digits, inline in both
+// routines::Subtract and the public Subtract (which folds in the bounded limits).
+inline std::string SubtractOf(const Limits& limits, std::string_view a, std::string_view b) {
   std::uint64_t vx = 0;
   std::uint64_t vy = 0;
   if (a.size() <= kLongestMachineText && b.size() <= kLongestMachineText &&
@@ -95,8 +98,14 @@ std::string routines::Subtract(const Limits& limits, std::string_view a, std::st
   return SubtractTexts(limits, a, b);
 }
 
+}  // namespace
+
+std::string routines::Subtract(const Limits& limits, std::string_view a, std::string_view b) {
+  return SubtractOf(limits, a, b);
+}
+
 DigitString Subtract(std::string_view a, std::string_view b) {
-  return routines::Subtract(kBoundedLimits, a, b);
+  return SubtractOf(kBoundedLimits, a, b);
 }
 
 }  // namespace digitext

@@ -131,8 +131,9 @@ std::string Concat(std::string_view a, std::string_view b) {
   const std::size_t la = CheckedLength("Concat", "text a", a);
   const std::size_t lb = CheckedLength("Concat", "text b", b);
   if (la + lb > kBoundedLimits.longest) {
-    ThrowTooLong(kBoundedLimits,
-                 "Concat: the joined text would be " + GroupedNumber(la + lb) + " characters");
+    ThrowTooLong(kBoundedLimits, [&] {
+      return "Concat: the joined text would be " + GroupedNumber(la + lb) + " characters";
+    });
   }
   std::string joined;
   joined.reserve(la + lb);

@@ -170,6 +170,98 @@ __attribute__((noinline)) DIGITEXT_AVX2_TARGET unsigned SubtractColumnsAvx2(
 
 #endif  // DIGITEXT_SCAN_AVX2
 
+#if DIGITEXT_SCAN_AVX512
+
+// ---------------------------------------------------------------------------
+// Columns, 64 to a vector
+//
+// As with 32 (above), the carries between the columns of a vector come
+// from one addition of masks, here of 64 bits, and the masks are mask
+// registers. The vector is reversed first, so that its byte k is the k-th
+// column from the right and a comparison gives its mask in column order
+// directly; the carry into each column goes back to its byte by a masked
+// addition, and the digits are reversed again on the way out. Add of
+// 16,383 + 16,383 digits, text in to text out, on the AMD EPYC this was
+// written on (AVX-512 on full-width units): 1.24 us with 32 columns a
+// vector, 0.93 us with 64 (medians on one core).
+
+// The 64 bytes of v in the opposite order: each 16-byte lane reversed, then
+// the order of the lanes (as pairs of 64-bit words).
+DIGITEXT_AVX512_TARGET inline __m512i Reverse64(__m512i v) {
+  constexpr long long kHigh = 0x0001020304050607;  // the bytes of a lane's high half, from 7
+  constexpr long long kLow = 0x08090a0b0c0d0e0f;   // and of its low half, from 15
+  const __m512i reverse = _mm512_set_epi64(kHigh, kLow, kHigh, kLow, kHigh, kLow, kHigh, kLow);
+  const __m512i lanes = _mm512_set_epi64(1, 0, 3, 2, 5, 4, 7, 6);
+  const __m512i within = _mm512_shuffle_epi8(v, reverse);
+  // (Of the permutes of 64-bit words, the one of two sources leaves GCC 12
+  // no undefined vector to warn of.)
+  return _mm512_permutex2var_epi64(within, lanes, within);
+}
+
+// The carry (or borrow) into each of 64 columns, bit k the k-th column from
+// the right, from the columns that generate one (g) and those that pass one
+// on (p); *c: the carry into the vector on the way in, out of it on the way
+// out.
+inline std::uint64_t CarriesInto(std::uint64_t g, std::uint64_t p, unsigned char* c) {
+  const std::uint64_t x = g | p;
+  unsigned long long sum = 0;
+  *c = _addcarry_u64(*c, x, g, &sum);
+  return sum ^ x ^ g;
+}
+
+// out[0, n) = the low n digits of a + b + carry for n a multiple of 64;
+// returns the carry out.
+__attribute__((noinline)) DIGITEXT_AVX512_TARGET unsigned AddColumnsAvx512(const char* a,
+                                                                           const char* b, char* out,
+                                                                           std::size_t n,
+                                                                           unsigned carry) {
+  const __m512i zero = _mm512_set1_epi8('0');
+  const __m512i nine = _mm512_set1_epi8('9');
+  const __m512i one = _mm512_set1_epi8(1);
+  const __m512i ten = _mm512_set1_epi8(10);
+  auto c = static_cast<unsigned char>(carry);
+  for (std::size_t i = n; i >= 64; i -= 64) {
+    // The columns' digit sums as characters, '0' to '0' + 18, rightmost
+    // column first.
+    const __m512i s = Reverse64(
+        _mm512_sub_epi8(_mm512_add_epi8(LoadVector64(a + i - 64), LoadVector64(b + i - 64)), zero));
+    const std::uint64_t g = _mm512_cmpgt_epu8_mask(s, nine);
+    const std::uint64_t p = _mm512_cmpeq_epi8_mask(s, nine);
+    const __mmask64 into = CarriesInto(g, p, &c);
+    // Plus the carry into the column, less 10 where that passes '9'.
+    const __m512i t = _mm512_mask_add_epi8(s, into, s, one);
+    const __m512i digit = _mm512_mask_sub_epi8(t, _mm512_cmpgt_epu8_mask(t, nine), t, ten);
+    _mm512_storeu_si512(static_cast<void*>(out + i - 64), Reverse64(digit));
+  }
+  return c;
+}
+
+// out[0, n) = the low n digits of a - b - borrow (modulo 10^n) for n a
+// multiple of 64; returns the borrow out.
+__attribute__((noinline)) DIGITEXT_AVX512_TARGET unsigned SubtractColumnsAvx512(
+    const char* a, const char* b, char* out, std::size_t n, unsigned borrow) {
+  const __m512i zero = _mm512_set1_epi8('0');
+  const __m512i one = _mm512_set1_epi8(1);
+  const __m512i ten = _mm512_set1_epi8(10);
+  auto c = static_cast<unsigned char>(borrow);
+  for (std::size_t i = n; i >= 64; i -= 64) {
+    // The columns' digit differences plus '0', '0' - 9 to '0' + 9 (as bytes
+    // without sign, 39 to 57), rightmost column first.
+    const __m512i d = Reverse64(
+        _mm512_add_epi8(_mm512_sub_epi8(LoadVector64(a + i - 64), LoadVector64(b + i - 64)), zero));
+    const std::uint64_t g = _mm512_cmplt_epu8_mask(d, zero);
+    const std::uint64_t p = _mm512_cmpeq_epi8_mask(d, zero);
+    const __mmask64 into = CarriesInto(g, p, &c);
+    // Less the borrow into the column, plus 10 where that falls below '0'.
+    const __m512i t = _mm512_mask_sub_epi8(d, into, d, one);
+    const __m512i digit = _mm512_mask_add_epi8(t, _mm512_cmplt_epu8_mask(t, zero), t, ten);
+    _mm512_storeu_si512(static_cast<void*>(out + i - 64), Reverse64(digit));
+  }
+  return c;
+}
+
+#endif  // DIGITEXT_SCAN_AVX512
+
 }  // namespace
 
 std::size_t FirstColumnSumNotNine(const char* a, const char* b, std::size_t n) noexcept {
@@ -192,13 +284,22 @@ std::size_t FirstColumnSumNotNine(const char* a, const char* b, std::size_t n) n
 unsigned AddColumns(const char* a, const char* b, char* out, std::size_t n,
                     unsigned carry) noexcept {
   std::size_t i = n;
-#if DIGITEXT_SCAN_AVX2
-  // The rightmost columns in whole vectors; the rest below.
-  if (n >= 32 && HasAvx2()) {
-    const std::size_t vectors = n & ~std::size_t{31};
+  // The rightmost columns in whole vectors, the widest there are; the rest
+  // below.
+#if DIGITEXT_SCAN_AVX512
+  if (i >= 64 && HasAvx512()) {
+    const std::size_t vectors = i & ~std::size_t{63};
     carry =
-        AddColumnsAvx2(a + (n - vectors), b + (n - vectors), out + (n - vectors), vectors, carry);
-    i = n - vectors;
+        AddColumnsAvx512(a + (i - vectors), b + (i - vectors), out + (i - vectors), vectors, carry);
+    i -= vectors;
+  }
+#endif
+#if DIGITEXT_SCAN_AVX2
+  if (i >= 32 && HasAvx2()) {
+    const std::size_t vectors = i & ~std::size_t{31};
+    carry =
+        AddColumnsAvx2(a + (i - vectors), b + (i - vectors), out + (i - vectors), vectors, carry);
+    i -= vectors;
   }
 #endif
   for (; i >= 8; i -= 8) {
@@ -232,12 +333,20 @@ unsigned AddCarry(const char* a, char* out, std::size_t n, unsigned carry) noexc
 unsigned SubtractColumns(const char* a, const char* b, char* out, std::size_t n,
                          unsigned borrow) noexcept {
   std::size_t i = n;
+#if DIGITEXT_SCAN_AVX512
+  if (i >= 64 && HasAvx512()) {
+    const std::size_t vectors = i & ~std::size_t{63};
+    borrow = SubtractColumnsAvx512(a + (i - vectors), b + (i - vectors), out + (i - vectors),
+                                   vectors, borrow);
+    i -= vectors;
+  }
+#endif
 #if DIGITEXT_SCAN_AVX2
-  if (n >= 32 && HasAvx2()) {
-    const std::size_t vectors = n & ~std::size_t{31};
-    borrow = SubtractColumnsAvx2(a + (n - vectors), b + (n - vectors), out + (n - vectors), vectors,
+  if (i >= 32 && HasAvx2()) {
+    const std::size_t vectors = i & ~std::size_t{31};
+    borrow = SubtractColumnsAvx2(a + (i - vectors), b + (i - vectors), out + (i - vectors), vectors,
                                  borrow);
-    i = n - vectors;
+    i -= vectors;
   }
 #endif
   for (; i >= 8; i -= 8) {

@@ -122,6 +122,52 @@ TEST(SubtractColumnsTest, AgreesWithColumnByColumnSubtraction) {
   });
 }
 
+// Spans of several of the widest vectors and a remainder for every
+// narrower step: a carry or borrow that runs from vector to vector through
+// columns that pass it on (a run of nines or of zeros across each border),
+// and random digits.
+TEST(ColumnsTest, CarryAndBorrowAcrossVectors) {
+  std::mt19937 rng(8);
+  for (const std::size_t n : {127u, 128u, 129u, 191u, 192u, 200u, 256u, 263u, 321u}) {
+    SCOPED_TRACE(::testing::Message() << "length " << n);
+    std::vector<std::pair<std::string, std::string>> operands = ColumnOperands(rng, n);
+    for (std::size_t border = 32; border < n; border += 32) {
+      // Column n - border is the first left of a border between vectors of
+      // 32 (and so of 64) columns: a run of 40 columns across it that pass
+      // a carry (digits adding up to 9) or a borrow (equal digits) on, fed
+      // by a column to its right that makes one.
+      for (const char* digits : {"4578", "6623"}) {
+        std::string a = RandomSpanDigits(rng, n);
+        std::string b = RandomSpanDigits(rng, n);
+        const std::size_t right = n - border + 20;
+        for (std::size_t i = right - 40; i < right; ++i) {
+          a[i] = digits[0];
+          b[i] = digits[1];
+        }
+        a[right] = digits[2];
+        b[right] = digits[3];
+        operands.emplace_back(a, b);
+      }
+    }
+    for (const auto& [a, b] : operands) {
+      for (unsigned c : {0u, 1u}) {
+        for (int sign : {1, -1}) {
+          std::string want;
+          const unsigned want_c = ColumnsLoop(a, b, sign, c, &want);
+          Output out(n, 3);
+          const Span sa(a, 1);
+          const Span sb(b, 2);
+          const unsigned got = sign > 0 ? AddColumns(sa.data(), sb.data(), out.data(), n, c)
+                                        : SubtractColumns(sa.data(), sb.data(), out.data(), n, c);
+          ASSERT_EQ(out.text(), want) << a << (sign > 0 ? " + " : " - ") << b << ", " << c;
+          ASSERT_EQ(got, want_c) << a << (sign > 0 ? " + " : " - ") << b << ", " << c;
+          ASSERT_TRUE(out.GuardsIntact());
+        }
+      }
+    }
+  }
+}
+
 // A carry into a span ending in a run of nines, or a borrow from one ending
 // in a run of zeros, of every length: the run turns over, the column before
 // it takes the carry or borrow, and the rest is copied.

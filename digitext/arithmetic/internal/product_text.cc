@@ -13,16 +13,19 @@ std::size_t ProductWidth(const Limits& limits, const char* routine, std::size_t 
                          std::size_t digits) {
   const std::size_t width = std::max(wa + wb - 1, digits);
   if (width > limits.longest) {
-    ThrowTooLong(limits, std::string(routine) + ": the product needs " + GroupedNumber(width) +
-                             " characters");
+    ThrowTooLong(limits, [&] {
+      return std::string(routine) + ": the product needs " + GroupedNumber(width) + " characters";
+    });
   }
   return width;
 }
 
 void RefuseWideProduct(const Limits& limits, const char* routine, std::size_t wa, std::size_t wb) {
   if (wa + wb - 1 > limits.longest) {
-    ThrowTooLong(limits, std::string(routine) + ": the product needs at least " +
-                             GroupedNumber(wa + wb - 1) + " characters");
+    ThrowTooLong(limits, [&] {
+      return std::string(routine) + ": the product needs at least " + GroupedNumber(wa + wb - 1) +
+             " characters";
+    });
   }
 }
 

@@ -16,17 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "digitext/internal/compiler.h"
 #include "digitext/text/internal/diagnostics.h"
-
-// Keeps the general path of a routine out of line, so that the shortcut for
-// operands of a few digits in front of it pays for no more than it uses.
-#if defined(__GNUC__) || defined(__clang__)
-#define DIGITEXT_NOINLINE __attribute__((noinline))
-#elif defined(_MSC_VER)
-#define DIGITEXT_NOINLINE __declspec(noinline)
-#else
-#define DIGITEXT_NOINLINE
-#endif
 
 namespace digitext::routines {
 

@@ -46,30 +46,34 @@ std::string QuotedText(std::string_view t) {
   return quoted;
 }
 
-void ThrowTooLong(const Limits& limits, const std::string& what) {
-  throw TextError(TextError::Kind::kTooLong,
-                  what + "; the longest text is " + GroupedNumber(limits.longest));
+TextError TooLongError(const Limits& limits, const std::string& what) {
+  return TextError(TextError::Kind::kTooLong,
+                   what + "; the longest text is " + GroupedNumber(limits.longest));
 }
 
-void ThrowBufferOverflow(const Limits& limits, const char* routine, const std::string& what,
-                         const char* work) {
-  throw TextError(TextError::Kind::kNegativeCount,
-                  std::string(routine) + ": " + what + "; " + work + " would need a " +
-                      GroupedNumber(limits.longest + 1) + "-character buffer");
+TextError BufferOverflowError(const Limits& limits, const char* routine, const std::string& what,
+                              const char* work) {
+  return TextError(TextError::Kind::kNegativeCount,
+                   std::string(routine) + ": " + what + "; " + work + " would need a " +
+                       GroupedNumber(limits.longest + 1) + "-character buffer");
 }
 
 void CheckLength(const Limits& limits, const char* routine, const char* operand,
                  std::string_view t) {
   if (t.size() > limits.longest) {
-    ThrowTooLong(limits, std::string(routine) + ": " + operand + " is " + GroupedNumber(t.size()) +
-                             " characters");
+    ThrowTooLong(limits, [&] {
+      return std::string(routine) + ": " + operand + " is " + GroupedNumber(t.size()) +
+             " characters";
+    });
   }
 }
 
 void ThrowNotADigit(const char* routine, const char* operand, char c, std::size_t position) {
-  throw TextError(TextError::Kind::kNotADigit,
-                  std::string(routine) + ": " + operand + ": character " + QuotedChar(c) +
-                      " at position " + GroupedNumber(position) + " is not a digit");
+  ThrowMade([&] {
+    return TextError(TextError::Kind::kNotADigit,
+                     std::string(routine) + ": " + operand + ": character " + QuotedChar(c) +
+                         " at position " + GroupedNumber(position) + " is not a digit");
+  });
 }
 
 void CheckDigits(const char* routine, const char* operand, std::string_view t) {
