@@ -30,10 +30,14 @@
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx2")
 // GCC 12's AVX-512 intrinsics start their results from a self-initialised
-// "undefined" register, which -Wmaybe-uninitialized takes for a read of an
-// uninitialised value once they are inlined here.
+// "undefined" register, which its warnings take for a read of an
+// uninitialised value once they are inlined here; unoptimised, its gather
+// and rounding intrinsics are macros that convert their mask and rounding
+// arguments between signed and unsigned types.
 #pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
 #endif
 #include "digitext/limbs/ntt_lanes.h"
 #endif
