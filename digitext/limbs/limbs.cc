@@ -338,7 +338,11 @@ inline std::size_t FromDigitsWith(bool vector, std::string_view digits, Limb* ou
   return full + 1;
 }
 
-inline void WriteDigitsWith(bool vector, const Limb* p, std::size_t n, char* out,
+// The loops WriteDigitsWith may take below the top limb, besides the word
+// loop: none, AVX2, or AVX-512 first where the processor has it.
+enum class VectorLoops { kNone, kAvx2, kWidest };
+
+inline void WriteDigitsWith(VectorLoops vector, const Limb* p, std::size_t n, char* out,
                             std::size_t width) {
   n = NormalizedLength(p, n);
   const std::size_t digits = DigitCount(p, n);
@@ -352,8 +356,10 @@ inline void WriteDigitsWith(bool vector, const Limb* p, std::size_t n, char* out
   std::memcpy(out + (width - digits), top + kDigitsPerLimb - top_digits, top_digits);
   std::size_t left = n - 1;
 #if DIGITEXT_CONVERT_AVX2
-  if (n >= 18 && vector && UseWideVector()) left = WriteLimbsAvx512(p, left, end);
-  if (left >= 9 && vector) left = WriteLimbsAvx2(p, left, end);
+  if (n >= 18 && vector == VectorLoops::kWidest && UseWideVector()) {
+    left = WriteLimbsAvx512(p, left, end);
+  }
+  if (left >= 9 && vector != VectorLoops::kNone) left = WriteLimbsAvx2(p, left, end);
 #else
   static_cast<void>(vector);
 #endif
@@ -382,11 +388,17 @@ std::size_t DigitCount(const Limb* p, std::size_t n) {
 }
 
 void WriteDigits(const Limb* p, std::size_t n, char* out, std::size_t width) {
-  WriteDigitsWith(n >= 10 && UseVector(), p, n, out, width);
+  WriteDigitsWith(n >= 10 && UseVector() ? VectorLoops::kWidest : VectorLoops::kNone, p, n, out,
+                  width);
 }
 
 void WriteDigitsPortable(const Limb* p, std::size_t n, char* out, std::size_t width) {
-  WriteDigitsWith(false, p, n, out, width);
+  WriteDigitsWith(VectorLoops::kNone, p, n, out, width);
+}
+
+void WriteDigitsAvx2(const Limb* p, std::size_t n, char* out, std::size_t width) {
+  WriteDigitsWith(n >= 10 && UseVector() ? VectorLoops::kAvx2 : VectorLoops::kNone, p, n, out,
+                  width);
 }
 
 bool HasVectorConversions() { return UseVector(); }
