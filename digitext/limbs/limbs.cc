@@ -9,7 +9,8 @@
 //  - AVX2, chosen at run time, eight limbs a round, for texts long enough.
 //    Each limb is one 16-byte lane: in, the 16 characters that end with the
 //    limb's nine (seven of them the limb above, weighted zero); out, its
-//    nine digits and seven bytes the next store overwrites.
+//    nine digits and seven bytes the next store overwrites. Out, AVX-512
+//    takes sixteen limbs a round where the processor has it, the same way.
 // DIGITEXT_NO_AVX2 builds the word loops alone (for tests and ports).
 #include "digitext/limbs/limbs.h"
 
@@ -216,7 +217,87 @@ DIGITEXT_AVX2 std::size_t WriteLimbsAvx2(const Limb* p, std::size_t count, char*
   return hi;
 }
 
+// The same sixteen limbs a round with AVX-512 (F and BW): round r writes
+// limbs lo + u, u - 1, u - 2, u - 3 (u = 15 - 4r) from the four 128-bit
+// quarters, each as the AVX2 loop writes one limb from a half; the four T
+// a quarter needs (one a round) sit in its words 0 .. 3. Returns the least
+// left = count - 16 k >= 1, as WriteLimbsAvx2 does.
+#if !defined(__clang__)
+// GCC 12's AVX-512 intrinsics start their results from a self-initialised
+// "undefined" register, which its warnings take for a read of an
+// uninitialised value once they are inlined here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+__attribute__((target("avx512f,avx512bw"))) std::size_t WriteLimbsAvx512(const Limb* p,
+                                                                         std::size_t count,
+                                                                         char* end) {
+  const __m512i by_10000 = _mm512_set1_epi64(3518437209);  // ceil(2^45 / 10^4)
+  const __m512i scale =
+      _mm512_broadcast_i32x4(_mm_setr_epi16(Word(8389), Word(8389), Word(5243), Word(5243),
+                                            Word(52429), Word(52429), Word(32768), Word(32768)));
+  const __m512i shift =
+      _mm512_broadcast_i32x4(_mm_setr_epi16(Word(128), Word(128), Word(2048), Word(2048),
+                                            Word(2048), Word(2048), Word(32768), Word(32768)));
+  // Quarter q's dword r holds the T of limb 15 - 4r - q.
+  const __m512i top_order = _mm512_setr_epi32(15, 11, 7, 3, 14, 10, 6, 2, 13, 9, 5, 1, 12, 8, 4, 0);
+  __m512i orders[4];
+  __m512i picks[4];
+  for (int r = 0; r < 4; ++r) {
+    orders[r] = _mm512_broadcast_i32x4(_mm_setr_epi8(static_cast<char>(8 + r), 0, 2, 4, 6, 1, 3, 5,
+                                                     7, -1, -1, -1, -1, -1, -1, -1));
+    const int u = 15 - 4 * r;
+    picks[r] = _mm512_setr_epi32(u, u, u, u, u - 1, u - 1, u - 1, u - 1, u - 2, u - 2, u - 2, u - 2,
+                                 u - 3, u - 3, u - 3, u - 3);
+  }
+  std::size_t hi = count;
+  while (hi >= 17) {
+    const std::size_t lo = hi - 16;
+    const __m512i v = _mm512_loadu_si512(p + lo);
+    const __m512i even = _mm512_mul_epu32(v, by_10000);
+    const __m512i odd = _mm512_mul_epu32(_mm512_srli_epi64(v, 32), by_10000);
+    const __m512i q =
+        _mm512_mask_blend_epi32(0xAAAA, _mm512_srli_epi64(even, 45), _mm512_srli_epi64(odd, 13));
+    const __m512i efgh = _mm512_sub_epi32(v, _mm512_mullo_epi32(q, _mm512_set1_epi32(10000)));
+    const __m512i top = _mm512_srli_epi16(
+        _mm512_mulhi_epu16(_mm512_srli_epi32(q, 4), _mm512_set1_epi16(Word(6711))), 6);
+    const __m512i abcd = _mm512_sub_epi32(q, _mm512_madd_epi16(top, _mm512_set1_epi32(10000)));
+    const __m512i groups = _mm512_slli_epi32(_mm512_or_si512(abcd, _mm512_slli_epi32(efgh, 16)), 2);
+    const __m512i ordered_tops = _mm512_permutexvar_epi32(top_order, top);
+    const __m512i tops = _mm512_packus_epi32(ordered_tops, ordered_tops);
+    for (int r = 0; r < 4; ++r) {
+      const int u = 15 - 4 * r;
+      const __m512i g = _mm512_permutexvar_epi32(picks[r], groups);
+      const __m512i quotients = _mm512_mulhi_epu16(_mm512_mulhi_epu16(g, scale), shift);
+      const __m512i digits = _mm512_sub_epi16(
+          quotients, _mm512_mullo_epi16(_mm512_bslli_epi128(quotients, 4), _mm512_set1_epi16(10)));
+      const __m512i bytes = _mm512_add_epi8(
+          _mm512_shuffle_epi8(_mm512_packus_epi16(digits, tops), orders[r]), _mm512_set1_epi8('0'));
+      char* at = end - (lo + static_cast<std::size_t>(u) + 1) * kDigitsPerLimb;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm512_castsi512_si128(bytes));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + kDigitsPerLimb),
+                       _mm512_extracti32x4_epi32(bytes, 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 2 * kDigitsPerLimb),
+                       _mm512_extracti32x4_epi32(bytes, 2));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 3 * kDigitsPerLimb),
+                       _mm512_extracti32x4_epi32(bytes, 3));
+    }
+    hi = lo;
+  }
+  return hi;
+}
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 bool ChooseVector() { return __builtin_cpu_supports("avx2"); }
+
+// Where the AVX2 loop runs, whether its rounds go sixteen limbs at a time.
+bool UseWideVector() {
+  static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  return wide;
+}
 #else
 bool ChooseVector() { return false; }
 #endif
@@ -257,7 +338,11 @@ inline std::size_t FromDigitsWith(bool vector, std::string_view digits, Limb* ou
   return full + 1;
 }
 
-inline void WriteDigitsWith(bool vector, const Limb* p, std::size_t n, char* out,
+// The loops WriteDigitsWith may take below the top limb, besides the word
+// loop: none, AVX2, or AVX-512 first where the processor has it.
+enum class VectorLoops { kNone, kAvx2, kWidest };
+
+inline void WriteDigitsWith(VectorLoops vector, const Limb* p, std::size_t n, char* out,
                             std::size_t width) {
   n = NormalizedLength(p, n);
   const std::size_t digits = DigitCount(p, n);
@@ -271,7 +356,10 @@ inline void WriteDigitsWith(bool vector, const Limb* p, std::size_t n, char* out
   std::memcpy(out + (width - digits), top + kDigitsPerLimb - top_digits, top_digits);
   std::size_t left = n - 1;
 #if DIGITEXT_CONVERT_AVX2
-  if (n >= 10 && vector) left = WriteLimbsAvx2(p, n - 1, end);
+  if (n >= 18 && vector == VectorLoops::kWidest && UseWideVector()) {
+    left = WriteLimbsAvx512(p, left, end);
+  }
+  if (left >= 9 && vector != VectorLoops::kNone) left = WriteLimbsAvx2(p, left, end);
 #else
   static_cast<void>(vector);
 #endif
@@ -300,11 +388,17 @@ std::size_t DigitCount(const Limb* p, std::size_t n) {
 }
 
 void WriteDigits(const Limb* p, std::size_t n, char* out, std::size_t width) {
-  WriteDigitsWith(n >= 10 && UseVector(), p, n, out, width);
+  WriteDigitsWith(n >= 10 && UseVector() ? VectorLoops::kWidest : VectorLoops::kNone, p, n, out,
+                  width);
 }
 
 void WriteDigitsPortable(const Limb* p, std::size_t n, char* out, std::size_t width) {
-  WriteDigitsWith(false, p, n, out, width);
+  WriteDigitsWith(VectorLoops::kNone, p, n, out, width);
+}
+
+void WriteDigitsAvx2(const Limb* p, std::size_t n, char* out, std::size_t width) {
+  WriteDigitsWith(n >= 10 && UseVector() ? VectorLoops::kAvx2 : VectorLoops::kNone, p, n, out,
+                  width);
 }
 
 bool HasVectorConversions() { return UseVector(); }

@@ -71,6 +71,9 @@ inline std::string ToCanonicalDigits(const Natural& x) {
 // the processor, so that tests can hold the vector loops against them.
 std::size_t FromDigitsPortable(std::string_view digits, Limb* out);
 void WriteDigitsPortable(const Limb* p, std::size_t n, char* out, std::size_t width);
+// WriteDigits with the AVX2 rounds alone, never the AVX-512 ones, so that
+// tests can hold the two vector loops against each other.
+void WriteDigitsAvx2(const Limb* p, std::size_t n, char* out, std::size_t width);
 
 // Whether FromDigits and WriteDigits take the vector loops on this
 // processor (for tests, which say what they covered).

@@ -60,8 +60,9 @@ struct Way {
   Writer write;
 };
 // FromDigits and WriteDigits take the vector loops where the processor has
-// them; the portable ones never do.
+// them (writing, AVX-512 first where it can); the portable ones never do.
 const Way kWays[] = {{"chosen", FromDigits, WriteDigits},
+                     {"AVX2 rounds alone", FromDigits, WriteDigitsAvx2},
                      {"portable", FromDigitsPortable, WriteDigitsPortable}};
 
 std::string RandomText(std::size_t n, std::mt19937_64& rng) {

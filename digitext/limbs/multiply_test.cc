@@ -375,13 +375,14 @@ TEST(MultiplyNttTest, ChunkedAndLarge) {
 }
 
 TEST(MultiplyNttTest, PortableAndAvx2KernelsAlike) {
-  // Each set of kernels against the basecase; the AVX2 set where the
-  // processor has it, and the SIMD128 set in a WebAssembly build with it
-  // (each is what MultiplyNtt uses then).
+  // Each set of kernels against the basecase; the AVX2 and AVX-512 sets
+  // where the processor has them, and the SIMD128 set in a WebAssembly
+  // build with it (each is what MultiplyNtt uses then).
   std::mt19937_64 rng(kSeed + 31);
   std::vector<std::pair<const char*, const ntt::Kernels*>> sets = {
       {"portable", &ntt::PortableKernels()}};
   if (ntt::Avx2Kernels() != nullptr) sets.push_back({"avx2", ntt::Avx2Kernels()});
+  if (ntt::Avx512Kernels() != nullptr) sets.push_back({"avx512", ntt::Avx512Kernels()});
   if (ntt::Simd128Kernels() != nullptr) sets.push_back({"simd128", ntt::Simd128Kernels()});
   struct Shape {
     std::size_t na, nb;
@@ -736,11 +737,15 @@ TEST(MultiplyWrappedTest, PortableAndAvx2KernelsAlike) {
   // Each set against the basecase on every shape of the grid, and against
   // each other on rows split into sub-rows (too long for the basecase).
   std::mt19937_64 rng(kSeed + 42);
-  std::vector<const ntt::Kernels*> sets = {&ntt::PortableKernels()};
-  if (ntt::Avx2Kernels() != nullptr) sets.push_back(ntt::Avx2Kernels());
-  for (const ntt::Kernels* k : sets) {
-    SCOPED_TRACE(k == &ntt::PortableKernels() ? "portable kernels" : "avx2 kernels");
-    for (std::size_t n : Sizes{1, 2, 8, 16, 32, 48, 80, 144, 240, 720, 256, 2048, 3 * 1024}) {
+  std::vector<std::pair<const char*, const ntt::Kernels*>> sets = {
+      {"portable kernels", &ntt::PortableKernels()}};
+  if (ntt::Avx2Kernels() != nullptr) sets.push_back({"avx2 kernels", ntt::Avx2Kernels()});
+  if (ntt::Avx512Kernels() != nullptr) sets.push_back({"avx512 kernels", ntt::Avx512Kernels()});
+  for (const auto& [name, k] : sets) {
+    SCOPED_TRACE(name);
+    for (std::size_t n :
+         Sizes{1,   2,   8,   16,  32,   48,       64,     80,      128,     144,
+               240, 720, 256, 512, 2048, 3 * 1024, 9 * 64, 45 * 16, 15 * 32, 9 * 128}) {
       for (bool square : {false, true}) {
         CompareWrappedNtt(*k, n, n, n, rng, square, Fill::kRandom);
         CompareWrappedNtt(*k, n, n, n, rng, square, Fill::kMaximal);
@@ -751,13 +756,98 @@ TEST(MultiplyWrappedTest, PortableAndAvx2KernelsAlike) {
     const Natural a = MakeOperand(n, Fill::kRandom, rng);
     const Natural b = MakeOperand(n, Fill::kRandom, rng);
     std::vector<std::vector<Limb>> results;
-    for (const ntt::Kernels* k : sets) {
+    for (const auto& [name, k] : sets) {
       std::vector<Limb> scratch(MultiplyWrappedNttItch(n));
       std::vector<Limb> out(n);
       ntt::MultiplyWrappedNttWith(*k, a.data(), n, b.data(), n, n, out.data(), scratch.data());
       results.push_back(out);
     }
     for (const std::vector<Limb>& r : results) ASSERT_EQ(r, results[0]) << n << " points";
+  }
+}
+
+// x^e mod p.
+std::uint64_t PowMod(std::uint64_t x, std::uint64_t e, std::uint64_t p) {
+  std::uint64_t r = 1;
+  for (x %= p; e != 0; e >>= 1, x = x * x % p) {
+    if (e & 1) r = r * x % p;
+  }
+  return r;
+}
+
+TEST(NttKernelsTest, ChineseRemaindersAndTheirCarries) {
+  // The Chinese remainder step of each kernel set on coefficients made to
+  // order, c_k = D0 + D1 B + D2 B^2, as residues the inverse transform could
+  // leave (each below 4p), added into limbs already there: against the
+  // coefficients added in limb by limb. Runs of 2 B^2 - 1 make every place
+  // hold B - 1 with a carry still to come in.
+  std::mt19937_64 rng(kSeed + 47);
+  std::vector<std::pair<const char*, const ntt::Kernels*>> sets = {
+      {"portable", &ntt::PortableKernels()}};
+  if (ntt::Avx2Kernels() != nullptr) sets.push_back({"avx2", ntt::Avx2Kernels()});
+  if (ntt::Avx512Kernels() != nullptr) sets.push_back({"avx512", ntt::Avx512Kernels()});
+  if (ntt::Simd128Kernels() != nullptr) sets.push_back({"simd128", ntt::Simd128Kernels()});
+  struct Coefficient {
+    Limb d0, d1, d2;
+  };
+  enum class Kind { kRandom, kCarrying, kMaximal };
+  for (std::size_t length : Sizes{64, 1024, 3 * 256}) {
+    const ntt::Shape shape = ntt::MakeShape(length);
+    const ntt::Garner garner = ntt::MakeGarner(length);
+    for (std::size_t count : Sizes{1, 15, 16, 17, 33, 100, length}) {
+      if (count > length) continue;
+      for (Kind kind : {Kind::kRandom, Kind::kCarrying, Kind::kMaximal}) {
+        std::vector<Coefficient> c(count);
+        for (Coefficient& x : c) {
+          if (kind == Kind::kCarrying && rng() % 8 != 0) {
+            x = {kBase - 1, kBase - 1, 1};
+          } else if (kind == Kind::kMaximal) {
+            x = {kBase - 1, kBase - 1, 47'000'000};  // below 4.8 10^25
+          } else {
+            x = {static_cast<Limb>(rng() % kBase), static_cast<Limb>(rng() % kBase),
+                 static_cast<Limb>(rng() % 47'000'000)};
+          }
+        }
+        const std::size_t total = count + 4;
+        std::vector<Limb> start(total, 0);
+        for (std::size_t k = 0; k < count; ++k) {
+          start[k] = kind == Kind::kRandom ? static_cast<Limb>(rng() % kBase) : kBase - 1;
+        }
+        std::vector<Limb> want = start;
+        for (std::size_t k = 0; k < count; ++k) {
+          std::uint64_t carry = 0;
+          const Limb parts[3] = {c[k].d0, c[k].d1, c[k].d2};
+          for (std::size_t i = k; i < total; ++i) {
+            const std::uint64_t t = want[i] + carry + (i - k < 3 ? parts[i - k] : 0);
+            want[i] = static_cast<Limb>(t % kBase);
+            carry = t / kBase;
+          }
+          ASSERT_EQ(carry, 0u);
+        }
+        // Residue i of c_k times L R^-1, at (L - k) mod L, plus a multiple of p.
+        std::vector<std::vector<ntt::U32>> residues(ntt::kPrimeCount,
+                                                    std::vector<ntt::U32>(length, 0));
+        for (int i = 0; i < ntt::kPrimeCount; ++i) {
+          const std::uint64_t p = ntt::kPrimes[i];
+          const std::uint64_t r = (std::uint64_t{1} << 32) % p;
+          const std::uint64_t factor = length % p * PowMod(r, p - 2, p) % p;
+          const std::uint64_t b = kBase % p;
+          for (std::size_t k = 0; k < count; ++k) {
+            const std::uint64_t v = (c[k].d0 + c[k].d1 * b % p + c[k].d2 * (b * b % p) % p) % p;
+            residues[static_cast<std::size_t>(i)][k == 0 ? 0 : length - k] =
+                static_cast<ntt::U32>(v * factor % p + p * (k % 4));
+          }
+        }
+        for (const auto& [name, kernels] : sets) {
+          std::vector<std::vector<ntt::U32>> y = residues;
+          ntt::U32* const x[ntt::kPrimeCount] = {y[0].data(), y[1].data(), y[2].data()};
+          std::vector<Limb> got = start;
+          kernels->crt(got.data(), total, x, shape, count, garner);
+          ASSERT_EQ(got, want) << name << ", " << length << " points, " << count
+                               << " coefficients, kind " << static_cast<int>(kind);
+        }
+      }
+    }
   }
 }
 

@@ -349,7 +349,8 @@ const Kernels& PortableKernels() {
 }
 
 const Kernels& BestKernels() {
-  static const Kernels* const best = Avx2Kernels()      ? Avx2Kernels()
+  static const Kernels* const best = Avx512Kernels()    ? Avx512Kernels()
+                                     : Avx2Kernels()    ? Avx2Kernels()
                                      : Simd128Kernels() ? Simd128Kernels()
                                                         : &PortableKernels();
   return *best;

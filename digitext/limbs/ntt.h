@@ -2,7 +2,7 @@
 // tables, the shapes of the transform lengths, and the kernels (portable,
 // and AVX2 where the processor has it) that run the transforms, the
 // pointwise products and the Chinese remainder step. Internal to
-// multiply_ntt.cc, ntt.cc, ntt_avx2.cc and tests.
+// multiply_ntt.cc, ntt.cc, ntt_avx2.cc, ntt_avx512.cc and tests.
 //
 // Arithmetic. The primes p lie between 10^9 / 2 and 2^30: a limb is below
 // 2p, which is where the transforms want their input, and 4p < 2^32 leaves
@@ -250,6 +250,10 @@ struct Kernels {
 const Kernels& PortableKernels();
 // The AVX2 kernels, or nullptr when this build or processor has none.
 const Kernels* Avx2Kernels();
+// The AVX-512 kernels (ntt_avx512.cc; sixteen residues at a time, with the
+// AVX2 kernels for what they leave), or nullptr when this build or
+// processor has none.
+const Kernels* Avx512Kernels();
 // The WebAssembly SIMD128 kernels (ntt_simd128.cc), or nullptr in a build
 // without SIMD128.
 const Kernels* Simd128Kernels();
