@@ -111,6 +111,11 @@ inline constexpr std::size_t kDivNewtonMinQuotient = 4;
 inline constexpr std::size_t kDivNewtonMinDivisor = 12;
 inline constexpr std::size_t kDivNewtonWork = 8192;
 
+// Long division in limbs -> in pairs of limbs (DivRemShort, dividend
+// limbs), where DivRem chooses long division and has 128-bit integers: up
+// to this many dividend limbs the pairs' digits live on the stack.
+inline constexpr std::size_t kDivShortLimbs = 64;
+
 // Reciprocal by long division -> by a Newton step (Reciprocal, limbs): 14
 // limbs 427 ns (long division either way), 15 limbs 472 ns against 381,
 // 16 limbs 517 against 449, 24 limbs 989 against 629 ('Reciprocal'). At
