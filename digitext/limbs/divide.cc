@@ -50,6 +50,13 @@
 // floor(x1 / y1) < q + 2, and the guess is at most one too large. (When y1
 // has one limb more than T needs, y1 >= B T / 2, the error is below 2/B.)
 //
+// 2'. The same long division in digits of D = B^2, a pair of limbs in one
+// word (DivRemShort, where the compiler has 128-bit integers), for
+// dividends of up to kDivShortLimbs limbs: half the steps, so half the
+// chain from one guess to the next, which is what short operands wait on.
+// The guess there is the window's top three digits over the divisor's top
+// two, brought to one word by a shift and divided by its reciprocal.
+//
 // 3. Division by a reciprocal (Newton, Barrett): DivRemNewton, in
 // divide_newton.cc, for long quotients and divisors. It wants v's top limb
 // at least B/2, so DivRem scales u and v first by one limb f = floor(B /
@@ -465,13 +472,19 @@ void LongDivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t n
     const U128 a = static_cast<U128>(u2) * kD + window[nv - 1];
     const U128 low = static_cast<U128>(static_cast<U64>(a)) * kD + window[nv - 2];
     const U128 high = static_cast<U128>(static_cast<U64>(a >> 64)) * kD + (low >> 64);
-    U128 xt;
+    // Xt's two words from X's three (h2, h1, h0), by shifts of a word.
+    const U64 h2 = static_cast<U64>(high >> 64), h1 = static_cast<U64>(high);
+    const U64 h0 = static_cast<U64>(low);
+    U64 xt1, xt0;
     if (e != 0) {
-      xt = (high << (64 - e)) | (static_cast<U64>(low) >> e);
+      xt1 = (h2 << (64 - e)) | (h1 >> e);
+      xt0 = (h1 << (64 - e)) | (h0 >> e);
     } else {
-      xt = ((high << 64) | static_cast<U64>(low)) << k;
+      // h2 is zero here; (h0 >> 1) >> (63 - k) is h0 >> (64 - k), also for k = 0.
+      xt1 = (h1 << k) | ((h0 >> 1) >> (63 - k));
+      xt0 = h0 << k;
     }
-    const U64 guess = top.Quotient(static_cast<U64>(xt >> 64), static_cast<U64>(xt));
+    const U64 guess = top.Quotient(xt1, xt0);
     const U64 qhat = std::min<U64>(guess, kD - 1);
     // window -= qhat v. Each product qhat v[i] < D^2 splits into a high and
     // a low digit, independently of the others; word i then takes its low
@@ -621,12 +634,12 @@ void DivRem(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* 
   // a's top nb limbs below b leave a quotient of m - 1 limbs.
   const bool top_below = CompareN(a + na - nb, b, nb) < 0;
   if (!UseNewton(top_below ? m - 1 : m, nb)) {
-    if constexpr (kHaveDivRemShort) {
-      if (na <= kDivShortLimbs) {
-        DivRemShort(a, na, b, nb, q, r);
-        return;
-      }
+#if defined(__SIZEOF_INT128__)
+    if (na <= kDivShortLimbs) {
+      DivRemShort(a, na, b, nb, q, r);
+      return;
     }
+#endif
     // Long division needs no scaling: u = a, with a zero limb on top when
     // a's top nb limbs are not below b.
     std::copy(a, a + na, u);

@@ -45,13 +45,10 @@ void DivRemBasic(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t nv
 // 3 <= nb <= na <= kDivShortLimbs: q[0 .. na - nb + 1) = a div b and
 // r[0..nb) = a mod b, either of them nullptr when it is not wanted, neither
 // overlapping a or b. Only where the compiler has 128-bit integers
-// (kHaveDivRemShort); DivRem uses it for such operands when long division
-// is its choice.
+// (__SIZEOF_INT128__ defined); DivRem uses it for such operands when long
+// division is its choice, and DivRemBasic elsewhere.
 #if defined(__SIZEOF_INT128__)
-inline constexpr bool kHaveDivRemShort = true;
 void DivRemShort(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* q, Limb* r);
-#else
-inline constexpr bool kHaveDivRemShort = false;
 #endif
 
 // ---- Division by a reciprocal (divide_newton.cc) -------------------------------
