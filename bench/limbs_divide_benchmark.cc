@@ -6,6 +6,8 @@
 //                                                           kModChainsThreshold
 //   limbs_divide_benchmark --benchmark_filter='Shape'       long division against Newton
 //                                                           (the kDivNewton* constants)
+//   limbs_divide_benchmark --benchmark_filter='Short'       long division in limbs against
+//                                                           pairs of limbs (kDivShortLimbs)
 //   limbs_divide_benchmark --benchmark_filter='Reciprocal'  kDivReciprocalBasecase
 //   limbs_divide_benchmark --benchmark_filter='Text'        QuotientDigits, RemainderDigits
 //   limbs_divide_benchmark --benchmark_filter='Gmp'         the same shapes in GMP
@@ -226,6 +228,46 @@ void BM_ShapeNewton(benchmark::State& state) {
                });
 }
 BENCHMARK(BM_ShapeNewton)->Apply(Shapes);
+
+// Long division of unscaled operands as DivRem runs it below
+// kDivShortLimbs dividend limbs: in limbs (DivRemBasic on a copy with a
+// zero limb on top) against in pairs of limbs (DivRemShort), dividend /
+// divisor limbs.
+void ShortShapes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t na : {6, 12, 24, 32, 48, 64}) {
+    for (std::int64_t nb : {std::int64_t{3}, na / 2, na - 2}) {
+      if (nb >= 3) b->Args({na, nb});
+    }
+  }
+}
+
+void BM_ShortLimbs(benchmark::State& state) {
+  const std::size_t na = Arg(state, 0), nb = Arg(state, 1);
+  const Natural a = RandomLimbs(na, 1), b = RandomLimbs(nb, 2);
+  Natural u(na + 1), q(na - nb + 1);
+  for (auto _ : state) {
+    std::copy(a.begin(), a.end(), u.begin());
+    u[na] = 0;
+    DivRemBasic(q.data(), u.data(), na + 1, b.data(), nb);
+    benchmark::DoNotOptimize(q.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ShortLimbs)->Apply(ShortShapes);
+
+#if defined(__SIZEOF_INT128__)
+void BM_ShortPairs(benchmark::State& state) {
+  const std::size_t na = Arg(state, 0), nb = Arg(state, 1);
+  const Natural a = RandomLimbs(na, 1), b = RandomLimbs(nb, 2);
+  Natural q(na - nb + 1), r(nb);
+  for (auto _ : state) {
+    DivRemShort(a.data(), na, b.data(), nb, q.data(), r.data());
+    benchmark::DoNotOptimize(q.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ShortPairs)->Apply(ShortShapes);
+#endif
 
 // The reciprocal's base case at any length: long division of
 // B^(2n) - 1 - B^n A by A.

@@ -50,6 +50,13 @@
 // floor(x1 / y1) < q + 2, and the guess is at most one too large. (When y1
 // has one limb more than T needs, y1 >= B T / 2, the error is below 2/B.)
 //
+// 2'. The same long division in digits of D = B^2, a pair of limbs in one
+// word (DivRemShort, where the compiler has 128-bit integers), for
+// dividends of up to kDivShortLimbs limbs: half the steps, so half the
+// chain from one guess to the next, which is what short operands wait on.
+// The guess there is the window's top three digits over the divisor's top
+// two, brought to one word by a shift and divided by its reciprocal.
+//
 // 3. Division by a reciprocal (Newton, Barrett): DivRemNewton, in
 // divide_newton.cc, for long quotients and divisors. It wants v's top limb
 // at least B/2, so DivRem scales u and v first by one limb f = floor(B /
@@ -380,6 +387,194 @@ void DivRemBasic(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t nv
   }
 }
 
+// ---- Long division in pairs of limbs --------------------------------------------
+
+#if defined(__SIZEOF_INT128__)
+
+namespace {
+
+__extension__ using U128 = unsigned __int128;
+
+// Digits of D = B^2 = 10^18 < 2^60: a pair of limbs, low limb first.
+constexpr U64 kD = kBase2;
+
+// floor(t / D) and t mod D for t < D^2, with R = floor(2^122 / D) < 2^63.
+// With s = floor(t / 2^58) < 2^62, e = floor(s R / 2^64) is at most
+// s 2^58 / D <= t / D, and above s 2^58 / D - s / 2^64 - 1 >
+// (t - 2^58) / D - 1/4 - 1 > t / D - 2, so e is floor(t / D) or one less:
+// t - e D is below 2 D < 2^64, exact in 64 bits, and one test mends it.
+constexpr U64 kSplitReciprocal = static_cast<U64>((U128{1} << 122) / kD);
+
+inline U64 SplitHigh(U128 t, U64& low) {
+  const U64 s = static_cast<U64>(t >> 58);
+  U64 e = static_cast<U64>((static_cast<U128>(s) * kSplitReciprocal) >> 64);
+  U64 r = static_cast<U64>(t) - e * kD;
+  const U64 over = static_cast<U64>(r >= kD);
+  e += over;
+  r -= over * kD;
+  low = r;
+  return e;
+}
+
+// A divisor y with its top bit set, and its reciprocal
+// v = floor((2^128 - 1) / y) - 2^64, for the two-word-by-one division of
+// "Improved division by invariant integers" (Moller and Granlund, 2011).
+struct WordDivisor {
+  explicit WordDivisor(U64 divisor)
+      : y(divisor),
+        // (2^128 - 1) - 2^64 y = (2^64 - 1 - y) 2^64 + (2^64 - 1); the
+        // quotient by y is below 2^64 as the top word is below y.
+        v(static_cast<U64>(((static_cast<U128>(~divisor) << 64) | ~U64{0}) / divisor)) {}
+
+  // floor((x1 2^64 + x0) / y) for x1 < y.
+  U64 Quotient(U64 x1, U64 x0) const {
+    const U128 p = static_cast<U128>(v) * x1 + ((static_cast<U128>(x1) << 64) | x0);
+    U64 q = static_cast<U64>(p >> 64) + 1;
+    const U64 p0 = static_cast<U64>(p);
+    U64 r = x0 - q * y;
+    if (r > p0) {
+      --q;
+      r += y;
+    }
+    if (r >= y) ++q;
+    return q;
+  }
+
+  U64 y;
+  U64 v;
+};
+
+// Knuth's long division in digits of D on words u[0..nu) and v[0..nv),
+// nv >= 2, u's top nv words below v: w[0 .. nu - nv) = u div v, u mod v
+// left in u[0..nv) (the words above it zero).
+//
+// The guess. Let Y = v[nv-1] D + v[nv-2] >= D (v's top two words) and, for
+// a window W of nv + 1 words, X = floor(W / D^(nv-2)), its top three.
+// When Y < 2^64 it is shifted left by k bits to Yt in [2^63, 2^64) and X
+// to Xt = X 2^k, with the same quotient; else Yt = floor(Y / 2^e) in
+// [2^63, 2^64) and Xt = floor(X / 2^e) = floor(W / (D^(nv-2) 2^e)). Either
+// way the good guess guarantee (above), with T = D and y1 = Y or Yt, both
+// at least D, makes min(floor(Xt / Yt), D - 1) the quotient or one more.
+// Xt / Yt stays below D (1 + 2^-60) < 2^64, so the top word of Xt is below
+// Yt, as the word division wants.
+void LongDivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t nv) {
+  const U128 y = static_cast<U128>(v[nv - 1]) * kD + v[nv - 2];
+  const U64 y_high = static_cast<U64>(y >> 64);
+  // Right shift e (1 to 56 bits) when Y takes more than a word, else left
+  // shift k (0 to 4 bits).
+  const int e = y_high != 0 ? static_cast<int>(bits::BitWidth(y_high)) : 0;
+  const int k = y_high != 0 ? 0 : 64 - static_cast<int>(bits::BitWidth(static_cast<U64>(y)));
+  const WordDivisor top(y_high != 0 ? static_cast<U64>(y >> e) : static_cast<U64>(y) << k);
+  for (std::size_t j = nu - nv; j-- > 0;) {
+    U64* window = u + j;  // nv + 1 words, below v D
+    const U64 u2 = window[nv];
+    // X = (u2 D + u1) D + u0 = high 2^64 + low, high < 2^117.
+    const U128 a = static_cast<U128>(u2) * kD + window[nv - 1];
+    const U128 low = static_cast<U128>(static_cast<U64>(a)) * kD + window[nv - 2];
+    const U128 high = static_cast<U128>(static_cast<U64>(a >> 64)) * kD + (low >> 64);
+    // Xt's two words from X's three (h2, h1, h0), by shifts of a word.
+    const U64 h2 = static_cast<U64>(high >> 64), h1 = static_cast<U64>(high);
+    const U64 h0 = static_cast<U64>(low);
+    U64 xt1, xt0;
+    if (e != 0) {
+      xt1 = (h2 << (64 - e)) | (h1 >> e);
+      xt0 = (h1 << (64 - e)) | (h0 >> e);
+    } else {
+      // h2 is zero here; (h0 >> 1) >> (63 - k) is h0 >> (64 - k), also for k = 0.
+      xt1 = (h1 << k) | ((h0 >> 1) >> (63 - k));
+      xt0 = h0 << k;
+    }
+    const U64 guess = top.Quotient(xt1, xt0);
+    const U64 qhat = std::min<U64>(guess, kD - 1);
+    // window -= qhat v. Each product qhat v[i] < D^2 splits into a high and
+    // a low digit, independently of the others; word i then takes its low
+    // digit, the high digit of word i - 1 and a borrow of at most 2:
+    // x = window[i] + 2 D - low - high - borrow lies in [0, 3 D).
+    U64 borrow = 0;
+    U64 high_below = 0;
+    for (std::size_t i = 0; i < nv; ++i) {
+      U64 lo;
+      const U64 hi = SplitHigh(static_cast<U128>(v[i]) * qhat, lo);
+      const U64 x = window[i] + 2 * kD - lo - high_below - borrow;
+      const U64 digits = static_cast<U64>(x >= kD) + static_cast<U64>(x >= 2 * kD);
+      window[i] = x - digits * kD;
+      borrow = 2 - digits;
+      high_below = hi;
+    }
+    const U64 taken = high_below + borrow;
+    U64 digit = qhat;
+    if (taken > u2) {
+      // One too large: the window went below zero by less than v; adding v
+      // back carries out once, which cancels the borrow.
+      --digit;
+      U64 carry = 0;
+      for (std::size_t i = 0; i < nv; ++i) {
+        const U64 t = window[i] + v[i] + carry;
+        carry = static_cast<U64>(t >= kD);
+        window[i] = t - carry * kD;
+      }
+      assert(carry == 1 && taken - u2 == 1);
+    } else {
+      assert(taken == u2);
+    }
+    window[nv] = 0;
+    w[j] = digit;
+  }
+}
+
+// -1, 0 or 1 as x[0..n) is below, equal to or above y[0..n).
+int CompareWords(const U64* x, const U64* y, std::size_t n) {
+  for (std::size_t i = n; i-- > 0;) {
+    if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+// Words of D from limbs: words[i] = x[2i] + x[2i + 1] B.
+std::size_t ToWords(const Limb* x, std::size_t n, U64* words) {
+  const std::size_t nw = (n + 1) / 2;
+  for (std::size_t i = 0; i + 1 < n; i += 2) {
+    words[i / 2] = x[i] + static_cast<U64>(x[i + 1]) * kBase;
+  }
+  if (n % 2 == 1) words[nw - 1] = x[n - 1];
+  return nw;
+}
+
+// The low n limbs of words[0 .. (n + 1) / 2).
+void ToLimbs(const U64* words, std::size_t n, Limb* x) {
+  for (std::size_t i = 0; i + 1 < n; i += 2) {
+    const U64 high = words[i / 2] / kBase;
+    x[i] = static_cast<Limb>(words[i / 2] - high * kBase);
+    x[i + 1] = static_cast<Limb>(high);
+  }
+  if (n % 2 == 1) x[n - 1] = static_cast<Limb>(words[n / 2] % kBase);
+}
+
+}  // namespace
+
+void DivRemShort(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* q, Limb* r) {
+  assert(nb >= 3 && na >= nb && na <= kDivShortLimbs && b[nb - 1] != 0 && a[na - 1] != 0);
+  constexpr std::size_t kWords = (kDivShortLimbs + 1) / 2;
+  U64 u[kWords + 1];
+  U64 v[kWords];
+  U64 w[kWords + 1];
+  std::size_t nu = ToWords(a, na, u);
+  const std::size_t nv = ToWords(b, nb, v);
+  // A zero word on top unless u's top nv words are already below v; the
+  // quotient's words above those formed are zero.
+  u[nu] = 0;
+  const std::size_t nw = nu - nv + 1;
+  w[nw - 1] = 0;
+  if (CompareWords(u + nu - nv, v, nv) >= 0) ++nu;
+  LongDivideWords(w, u, nu, v, nv);
+  // The quotient is below B^(na - nb + 1) and the remainder below b: the
+  // limbs written hold them whole.
+  if (q != nullptr) ToLimbs(w, na - nb + 1, q);
+  if (r != nullptr) ToLimbs(u, nb, r);
+}
+
+#endif  // defined(__SIZEOF_INT128__)
+
 // ---- Any sizes ------------------------------------------------------------------
 
 namespace {
@@ -439,6 +634,12 @@ void DivRem(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* 
   // a's top nb limbs below b leave a quotient of m - 1 limbs.
   const bool top_below = CompareN(a + na - nb, b, nb) < 0;
   if (!UseNewton(top_below ? m - 1 : m, nb)) {
+#if defined(__SIZEOF_INT128__)
+    if (na <= kDivShortLimbs) {
+      DivRemShort(a, na, b, nb, q, r);
+      return;
+    }
+#endif
     // Long division needs no scaling: u = a, with a zero limb on top when
     // a's top nb limbs are not below b.
     std::copy(a, a + na, u);

@@ -39,6 +39,18 @@ DoubleLimb ModTwoLimbs(const Limb* a, std::size_t n, DoubleLimb d);
 // u[nv .. nu) zero. q must not overlap u or v.
 void DivRemBasic(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t nv);
 
+// Long division of short operands in digits of B^2 = 10^18, pairs of limbs
+// in one 64-bit word, with 128-bit products: half the steps of DivRemBasic,
+// each a little dearer. For normalized a[0..na) and b[0..nb) with
+// 3 <= nb <= na <= kDivShortLimbs: q[0 .. na - nb + 1) = a div b and
+// r[0..nb) = a mod b, either of them nullptr when it is not wanted, neither
+// overlapping a or b. Only where the compiler has 128-bit integers
+// (__SIZEOF_INT128__ defined); DivRem uses it for such operands when long
+// division is its choice, and DivRemBasic elsewhere.
+#if defined(__SIZEOF_INT128__)
+void DivRemShort(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* q, Limb* r);
+#endif
+
 // ---- Division by a reciprocal (divide_newton.cc) -------------------------------
 
 // x[0..n) = X - kBase^n, where X, the reciprocal of A = a[0..n) with

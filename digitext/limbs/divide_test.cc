@@ -378,6 +378,139 @@ TEST(LongDivisionTest, GuessCorrectionsAndAddBack) {
   }
 }
 
+// ---- long division in pairs of limbs ---------------------------------------------------------
+
+#if defined(__SIZEOF_INT128__)
+
+// DivRemShort in guarded buffers, both outputs and each alone, against long
+// division in limbs.
+void ExpectShortAsBasic(const Natural& a, const Natural& b) {
+  const std::size_t na = a.size();
+  const std::size_t nb = b.size();
+  const QuoRem want = ByBasic(a, b);
+  for (int part = 0; part < 3; ++part) {  // 0 both, 1 quotient, 2 remainder
+    Guarded q(na - nb + 1);
+    Guarded r(nb);
+    DivRemShort(a.data(), na, b.data(), nb, part == 2 ? nullptr : q.data(),
+                part == 1 ? nullptr : r.data());
+    const Natural got_q = Normalized(q.Take());
+    const Natural got_r = Normalized(r.Take());
+    if (part != 2) {
+      ASSERT_EQ(got_q, want.q) << "quotient, " << want;
+    }
+    if (part != 1) {
+      ASSERT_EQ(got_r, want.r) << "remainder, " << want;
+    }
+  }
+}
+
+TEST(ShortDivisionTest, EveryLengthPairAgainstLongDivision) {
+  std::mt19937_64 rng(kSeed);
+  for (std::size_t na = 3; na <= kDivShortLimbs; ++na) {
+    for (std::size_t nb = 3; nb <= na; ++nb) {
+      for (Fill fill : kFills) {
+        for (Fill divisor_fill : {Fill::kRandom, Fill::kMaximal, Fill::kSparse}) {
+          SCOPED_TRACE(Describe(na, nb, fill, kSeed));
+          ExpectShortAsBasic(MakeNumber(na, fill, rng), MakeNumber(nb, divisor_fill, rng));
+        }
+      }
+    }
+  }
+}
+
+// Divisors whose top limb is 1 or B - 1, powers of the base, all nines,
+// and dividends just below or at a multiple of the divisor.
+TEST(ShortDivisionTest, EdgeDivisors) {
+  std::mt19937_64 rng(kSeed + 1);
+  for (std::size_t nb = 3; nb <= kDivShortLimbs; ++nb) {
+    for (std::size_t na : {nb, nb + 1, nb + 2, std::max(nb, kDivShortLimbs - 1), kDivShortLimbs}) {
+      SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb));
+      Natural one_top = MakeNumber(nb, Fill::kRandom, rng);
+      one_top[nb - 1] = 1;
+      Natural max_top = MakeNumber(nb, Fill::kRandom, rng);
+      max_top[nb - 1] = kMax;
+      const Natural nines(nb, kMax);
+      const Natural power = PowerOfBase(nb - 1);
+      Natural just_above = power;
+      just_above[0] = 1;
+      for (const Natural& b : {one_top, max_top, nines, power, just_above}) {
+        ExpectShortAsBasic(Natural(na, kMax), b);
+        ExpectShortAsBasic(MakeNumber(na, Fill::kRandom, rng), b);
+        ExpectShortAsBasic(PowerOfBase(na - 1), b);
+        // q b and q b - 1 for a q that fills the quotient.
+        const std::size_t nq = na - nb + 1;
+        const Natural q = MakeNumber(nq, Fill::kMaximal, rng);
+        Natural product(nq + nb, 0);
+        Multiply(q.data(), nq, b.data(), nb, product.data());
+        product = Normalized(product);
+        if (product.size() <= kDivShortLimbs) {
+          ExpectShortAsBasic(product, b);
+          Natural below = product;
+          ASSERT_EQ(SubWord(below.data(), below.size(), 1), 0u);
+          below = Normalized(below);
+          if (below.size() >= nb) ExpectShortAsBasic(below, b);
+        }
+      }
+    }
+  }
+}
+
+// Quotient digits of 10^18 whose guess from the divisor's top two digits is
+// one too large, made to order: with T the divisor's top two digits and S
+// the power of the base below them, a = Q T S and the divisor T S + L for a
+// small L > 0 give the guess Q (exactly, when T < 2^64) and the quotient
+// Q - 1. T both below 2^64 (a top limb below 18) and above it.
+TEST(ShortDivisionTest, GuessOneTooLarge) {
+  std::mt19937_64 rng(kSeed + 2);
+  for (std::size_t nb = 4; nb <= 13; ++nb) {
+    const std::size_t top = nb % 2 == 0 ? 4 : 3;  // limbs in the top two digits
+    if (nb <= top) continue;
+    for (int round = 0; round < 20; ++round) {
+      Natural t = MakeNumber(top, round % 2 == 0 ? Fill::kRandom : Fill::kMaximal, rng);
+      if (round % 4 == 1) t[top - 1] = 1 + static_cast<Limb>(rng() % 17);
+      // Q < D: two limbs, the largest and random ones.
+      Natural q{kMax, kMax};
+      if (round >= 2) q = {static_cast<Limb>(rng() % kBase), static_cast<Limb>(rng() % kBase)};
+      q = Normalized(q);
+      if (q.size() == 0) continue;
+      Natural qt(q.size() + top, 0);
+      Multiply(t.data(), top, q.data(), q.size(), qt.data());
+      qt = Normalized(qt);
+      Natural a(nb - top, 0);
+      a.insert(a.end(), qt.begin(), qt.end());
+      Natural v(nb, 0);
+      std::copy(t.begin(), t.end(), v.begin() + static_cast<std::ptrdiff_t>(nb - top));
+      v[0] = 1 + static_cast<Limb>(round);
+      if (a.size() < nb || a.size() > kDivShortLimbs) continue;
+      SCOPED_TRACE(std::to_string(nb) + " limbs, round " + std::to_string(round));
+      ExpectShortAsBasic(a, v);
+      const QuoRem want = ByBasic(a, v);
+      Natural q_less = q;
+      ASSERT_EQ(SubWord(q_less.data(), q_less.size(), 1), 0u);
+      EXPECT_EQ(want.q, Normalized(q_less));
+    }
+  }
+}
+
+// DivRem hands over from pairs of limbs to limbs at kDivShortLimbs.
+TEST(ShortDivisionTest, AroundTheThreshold) {
+  std::mt19937_64 rng(kSeed + 3);
+  for (std::size_t na : {kDivShortLimbs - 1, kDivShortLimbs, kDivShortLimbs + 1}) {
+    for (std::size_t nb : {std::size_t{3}, std::size_t{4}, std::size_t{11}, na - 1, na}) {
+      for (Fill fill : kFills) {
+        SCOPED_TRACE(Describe(na, nb, fill, kSeed + 3));
+        const Natural a = MakeNumber(na, fill, rng);
+        const Natural b = MakeNumber(nb, fill, rng);
+        const QuoRem got = BySpans(a, b);
+        EXPECT_EQ(got, ByBasic(a, b));
+        ExpectIdentity(a, b, got);
+      }
+    }
+  }
+}
+
+#endif  // defined(__SIZEOF_INT128__)
+
 // ---- division by a reciprocal ---------------------------------------------------------------
 
 // A normalized divisor of n limbs, its top limb at least kBase / 2.

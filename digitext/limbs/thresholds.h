@@ -111,6 +111,18 @@ inline constexpr std::size_t kDivNewtonMinQuotient = 4;
 inline constexpr std::size_t kDivNewtonMinDivisor = 12;
 inline constexpr std::size_t kDivNewtonWork = 8192;
 
+// Long division in limbs -> in pairs of limbs (DivRemShort, dividend
+// limbs), where DivRem chooses long division and has 128-bit integers: up
+// to this many dividend limbs, whose pairs live on the stack. Pairs win
+// by a third or more wherever the quotient has three limbs or more ('Short',
+// dividend / divisor limbs, limbs against pairs: 12 / 6 135 ns against 92,
+// 12 / 3 178 against 114, 24 / 12 339 against 230, 64 / 32 1.61 us
+// against 1.12, 64 / 3 1.11 us against 0.68); with one or two quotient
+// limbs, where packing and the reciprocal weigh most, they tie or lose by
+// up to an eighth (6 / 4 55 against 52, 24 / 22 123 against 134, 32 / 30
+// 147 against 166, 64 / 62 271 against 179).
+inline constexpr std::size_t kDivShortLimbs = 64;
+
 // Reciprocal by long division -> by a Newton step (Reciprocal, limbs): 14
 // limbs 427 ns (long division either way), 15 limbs 472 ns against 381,
 // 16 limbs 517 against 449, 24 limbs 989 against 629 ('Reciprocal'). At
