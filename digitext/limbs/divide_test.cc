@@ -424,6 +424,7 @@ TEST(ShortDivisionTest, EdgeDivisors) {
   std::mt19937_64 rng(kSeed + 1);
   for (std::size_t nb = 3; nb <= kDivShortLimbs; ++nb) {
     for (std::size_t na : {nb, nb + 1, nb + 2, std::max(nb, kDivShortLimbs - 1), kDivShortLimbs}) {
+      if (na > kDivShortLimbs) continue;  // beyond what the pairs take
       SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb));
       Natural one_top = MakeNumber(nb, Fill::kRandom, rng);
       one_top[nb - 1] = 1;
