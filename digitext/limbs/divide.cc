@@ -464,6 +464,7 @@ void LongDivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t n
   // shift k (0 to 4 bits).
   const int e = y_high != 0 ? static_cast<int>(bits::BitWidth(y_high)) : 0;
   const int k = y_high != 0 ? 0 : 64 - static_cast<int>(bits::BitWidth(static_cast<U64>(y)));
+  // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult): Y >= D > 2^59, so k <= 4
   const WordDivisor top(y_high != 0 ? static_cast<U64>(y >> e) : static_cast<U64>(y) << k);
   for (std::size_t j = nu - nv; j-- > 0;) {
     U64* window = u + j;  // nv + 1 words, below v D
