@@ -13,6 +13,7 @@
 #include "digitext/arithmetic/internal/product_text.h"
 #include "digitext/arithmetic/internal/routines.h"
 #include "digitext/arithmetic/internal/values.h"
+#include "digitext/internal/bits.h"
 #include "digitext/limbs/kernels.h"
 #include "digitext/limbs/limbs.h"
 #include "digitext/limbs/multiply.h"
@@ -87,8 +88,7 @@ DIGITEXT_NOINLINE std::string MultiplyTexts(const Limits& limits, std::string_vi
 DIGITEXT_NOINLINE std::string WideProductText(const Limits& limits, std::size_t la, std::size_t lb,
                                               std::uint64_t x, std::uint64_t y) {
   constexpr std::uint64_t kTen19 = kPowersOfTen[19];
-  __extension__ using Wide = unsigned __int128;
-  const Wide product = static_cast<Wide>(x) * y;
+  const bits::U128 product = static_cast<bits::U128>(x) * y;
   const auto high = static_cast<std::uint64_t>(product / kTen19);
   const std::uint64_t low = static_cast<std::uint64_t>(product) - high * kTen19;
   if (high == 0) {

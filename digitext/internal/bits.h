@@ -74,6 +74,12 @@ inline bool MultiplyOverflows(std::uint64_t x, std::uint64_t y, std::uint64_t* p
 #endif
 }
 
+#if defined(__SIZEOF_INT128__)
+// The compiler's unsigned 128-bit integer where it has one; each use sits
+// behind the same test, with a fallback for compilers without it.
+__extension__ using U128 = unsigned __int128;
+#endif
+
 }  // namespace digitext::bits
 
 #endif  // DIGITEXT_INTERNAL_BITS_H_

@@ -94,8 +94,7 @@ constexpr U64 kBase2 = static_cast<U64>(kBase) * kBase;  // B^2 < 2^60
 // floor(a b / 2^64).
 inline U64 MulHigh(U64 a, U64 b) {
 #if defined(__SIZEOF_INT128__)
-  __extension__ using U128 = unsigned __int128;
-  return static_cast<U64>((static_cast<U128>(a) * b) >> 64);
+  return static_cast<U64>((static_cast<bits::U128>(a) * b) >> 64);
 #else
   const U64 a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
   const U64 low = a0 * b0, mid1 = a1 * b0, mid2 = a0 * b1;
@@ -107,8 +106,7 @@ inline U64 MulHigh(U64 a, U64 b) {
 // floor(x 2^e / d) for x < d < 2^62 and 2^e x / d < 2^64.
 inline U64 ShiftDivide(U64 x, int e, U64 d) {
 #if defined(__SIZEOF_INT128__)
-  __extension__ using U128 = unsigned __int128;
-  return static_cast<U64>((static_cast<U128>(x) << e) / d);
+  return static_cast<U64>((static_cast<bits::U128>(x) << e) / d);
 #else
   // Two bits at a time: x < d < 2^62 keeps x << 2 within 64 bits.
   U64 q = 0;
@@ -393,7 +391,7 @@ void DivRemBasic(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t nv
 
 namespace {
 
-__extension__ using U128 = unsigned __int128;
+using bits::U128;
 
 // Digits of D = B^2 = 10^18 < 2^60: a pair of limbs, low limb first.
 constexpr U64 kD = kBase2;
