@@ -343,6 +343,35 @@ void BM_TextRemainder(benchmark::State& state) {
   }
 }
 
+// The quotient by a divisor of up to 18 digits the way QuotientDigits
+// takes it below kDivStreamDigits: all the limbs read, divided, then all
+// written ('Stream': this against BM_TextQuotient across the threshold).
+void BM_TextQuotientThroughLimbs(benchmark::State& state) {
+  const std::string x = Dividend(state);
+  const std::string y = Divisor(state);
+  // The limbs on the stack, as QuotientDigits has them.
+  constexpr std::size_t kMost = LimbsFor(32766);
+  if (x.size() > 32766) state.SkipWithError("dividend too long");
+  for (auto _ : state) {
+    Limb a[kMost];
+    Limb q[kMost];
+    const std::size_t na = FromDigits(x, a);
+    DoubleLimb d = 0;
+    for (const char c : y) d = d * 10 + static_cast<DoubleLimb>(c - '0');
+    DivRemTwoLimbs(q, a, na, d);
+    std::string text = ToCanonicalDigits(q, na);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+
+void StreamShapes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t digits : {100, 200, 300, 450, 600, 900, 1500, 3000, 32766}) {
+    for (std::int64_t divisor : {1, 10, 18}) b->Args({digits, divisor});
+  }
+}
+BENCHMARK(BM_TextQuotientThroughLimbs)->Apply(StreamShapes)->Name("BM_StreamThroughLimbs");
+BENCHMARK(BM_TextQuotient)->Apply(StreamShapes)->Name("BM_StreamByBlocks");
+
 // The shapes the routines' targets name: 100 / 50 digits, the longest
 // dividend a routine takes by 1 to 32,760 digits (4,700 and 5,000 among
 // the slowest).

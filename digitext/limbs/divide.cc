@@ -73,7 +73,10 @@
 // taken mod d.
 //
 // 6. QuotientDigits and RemainderDigits go from digit texts to the result's
-// text with their limbs on the stack when short.
+// text with their limbs on the stack when short. A long quotient by a
+// divisor below B^2 goes a block of limbs at a time instead, read, divided
+// by pair steps and written in a pipeline, the conversions' vector rounds
+// beside the steps' chain.
 #include "digitext/limbs/divide.h"
 
 #include <algorithm>
@@ -82,7 +85,14 @@
 #include <memory>
 
 #include "digitext/internal/bits.h"
+#include "digitext/limbs/convert_avx2.h"
 #include "digitext/limbs/kernels.h"
+
+#if DIGITEXT_CONVERT_AVX2 && defined(__SIZEOF_INT128__)
+#define DIGITEXT_DIVIDE_AVX2 1
+#else
+#define DIGITEXT_DIVIDE_AVX2 0
+#endif
 
 namespace digitext::limbs {
 namespace {
@@ -749,9 +759,180 @@ int CompareTexts(std::string_view a, std::string_view b) {
 
 enum class Want { kQuotient, kRemainder };
 
+#if DIGITEXT_DIVIDE_AVX2
+
+// The quotient of a by a divisor of at most 18 digits, text to text, where
+// the processor has AVX2. The chain of pair steps, which no step can start
+// before the last has ended, does nothing but the steps themselves: each
+// leaves its qh and its lazy remainder rs. Vector rounds beside it read the
+// dividend's pairs of limbs and make and write the quotient's limbs, work
+// that does not wait for the chain, a block of kDivStreamBlock limbs at a
+// time from the top, in a pipeline: while the chain works on block k,
+// block k + 1 is read, block k - 1's quotient limbs made from its steps,
+// and block k - 2's written. Nothing is held but the result and a few
+// blocks.
+
+constexpr std::size_t kStreamPairs = kDivStreamBlock / 2;
+static_assert(kStreamPairs % 4 == 0, "a block is whole rounds of four pairs");
+
+// The divisor's multiples ds, 2 ds and 3 ds less 2^63, for signed
+// comparisons that stand for unsigned ones (3 ds < 2^64).
+struct ExcessBounds {
+  __m256i ds1, ds2, ds3;
+};
+
+DIGITEXT_AVX2 inline ExcessBounds BoundsOf(U64 ds) {
+  constexpr U64 kBias = U64{1} << 63;
+  return {_mm256_set1_epi64x(static_cast<long long>(ds ^ kBias)),
+          _mm256_set1_epi64x(static_cast<long long>((2 * ds) ^ kBias)),
+          _mm256_set1_epi64x(static_cast<long long>((3 * ds) ^ kBias))};
+}
+
+// The quotient's eight limbs of four pair steps, from their qh[0..4) and
+// the lazy remainders rs[0..4) they left, with rs[4] the one the first of
+// them (the highest) came in with: pair j of the quotient is qh[j] +
+// excess(rs[j]) - excess(rs[j + 1]) B^2 (see DivRemPairs), split into its
+// high and low limb as pair div B and pair mod B.
+//
+// The excess counts rs >= k ds for k = 1, 2, 3; the masks of rs < k ds are
+// all ones (-1) or zero. The split: with pair < B^2 < 2^60, t = pair div
+// 2^9 < 2^51 is exact as a double, and B = 2^9 5^9, so pair div B = floor(t
+// / 5^9). The double quotient of t by 5^9 is t / 5^9 rounded once, off by
+// at most 2^-23 (t / 5^9 < 2^31); t / 5^9 is an integer or at least 5^-9 >
+// 2^-21 from one, so its floor is the floor of the exact quotient. Integers
+// below 2^52 go to doubles and back by adding 2^52 in the other domain.
+DIGITEXT_AVX2 inline __m256i QuotientLimbs(const U64* qh, const U64* rs, const ExcessBounds& b) {
+  const __m256i bias = _mm256_set1_epi64x(static_cast<long long>(U64{1} << 63));
+  const __m256i base2 = _mm256_set1_epi64x(static_cast<long long>(kBase2));
+  const __m256i two52_bits = _mm256_set1_epi64x(0x4330000000000000);
+  const __m256d two52 = _mm256_set1_pd(4503599627370496.0);
+  const __m256i out =
+      _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rs)), bias);
+  const __m256i in =
+      _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rs + 1)), bias);
+  // excess_out = 3 + the three masks of out; excess_in B^2 = B^2 for each
+  // k with in >= k ds.
+  const __m256i excess_out = _mm256_add_epi64(
+      _mm256_add_epi64(_mm256_cmpgt_epi64(b.ds1, out), _mm256_cmpgt_epi64(b.ds2, out)),
+      _mm256_sub_epi64(_mm256_cmpgt_epi64(b.ds3, out), _mm256_set1_epi64x(-3)));
+  const __m256i in_b2 =
+      _mm256_add_epi64(_mm256_add_epi64(_mm256_andnot_si256(_mm256_cmpgt_epi64(b.ds1, in), base2),
+                                        _mm256_andnot_si256(_mm256_cmpgt_epi64(b.ds2, in), base2)),
+                       _mm256_andnot_si256(_mm256_cmpgt_epi64(b.ds3, in), base2));
+  const __m256i pair = _mm256_sub_epi64(
+      _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(qh)), excess_out),
+      in_b2);
+  const __m256d t = _mm256_sub_pd(
+      _mm256_castsi256_pd(_mm256_or_si256(_mm256_srli_epi64(pair, 9), two52_bits)), two52);
+  const __m256d high_d = _mm256_round_pd(_mm256_div_pd(t, _mm256_set1_pd(1953125.0)),
+                                         _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+  const __m256i high =
+      _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(high_d, two52)), two52_bits);
+  const __m256i low = _mm256_sub_epi64(pair, _mm256_mul_epu32(high, _mm256_set1_epi64x(kBase)));
+  return _mm256_or_si256(low, _mm256_slli_epi64(high, 32));
+}
+
+// c[0 .. kStreamPairs) = the pairs of limbs [lo, lo + kDivStreamBlock) of
+// a, the pair steps' input (x: room for the block's limbs). The vector
+// rounds alone where every limb's 16 characters lie in a; else the block's
+// limbs by ReadLimbs, then paired.
+DIGITEXT_AVX2 inline void ReadPairs(std::string_view a, std::size_t lo, Limb* x, U64* c) {
+  if (kDigitsPerLimb * (lo + kDivStreamBlock) + 7 <= a.size()) {
+    const char* e = a.data() + a.size() - kDigitsPerLimb * lo;
+    for (std::size_t r = 0; r < kStreamPairs / 4; ++r) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(c + 4 * r),
+                          avx2::FourPairs(e - 8 * kDigitsPerLimb * r));
+    }
+    return;
+  }
+  ReadLimbs(a, lo, lo + kDivStreamBlock, x);
+  const __m256i low_half = _mm256_set1_epi64x(0xFFFFFFFF);
+  for (std::size_t j = 0; j < kStreamPairs; j += 4) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + 2 * j));
+    const __m256i high = _mm256_mul_epu32(_mm256_srli_epi64(v, 32), _mm256_set1_epi64x(kBase));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(c + j),
+                        _mm256_add_epi64(_mm256_and_si256(v, low_half), high));
+  }
+}
+
+// q[0 .. kDivStreamBlock) = the quotient's limbs of a block, from its
+// steps.
+DIGITEXT_AVX2 inline void QuotientBlock(const U64* qh, const U64* rs, const ExcessBounds& bounds,
+                                        Limb* q) {
+  for (std::size_t r = 0; r < kStreamPairs / 4; ++r) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + 8 * r),
+                        QuotientLimbs(qh + 4 * r, rs + 4 * r, bounds));
+  }
+}
+
+// For a >= b, both without zeros in front, b at most 18 digits.
+DIGITEXT_AVX2 std::string QuotientOfShortDivisor(std::string_view a, std::string_view b) {
+  assert(b.size() <= 2 * kDigitsPerLimb && CompareTexts(a, b) >= 0);
+  constexpr std::size_t kBlock = kDivStreamBlock;
+  constexpr std::size_t kPairs = kStreamPairs;
+  const std::size_t n = a.size();
+  // As many digits as a has beyond b's, one more when a's first b.size()
+  // are at least b.
+  const std::size_t width = n - b.size() + (a.compare(0, b.size(), b) >= 0 ? 1 : 0);
+  std::string text(width, '0');
+  U64 d = 0;
+  for (const char c : b) d = d * 10 + static_cast<U64>(c - '0');
+  const PairDivisor p(d);
+  const ExcessBounds bounds = BoundsOf(p.ds);
+  // Block k (from the top) is limbs [lo(k), lo(k) + kBlock); the top one
+  // reaches above a's limbs, which read as zero limbs on top and leave zero
+  // quotient limbs there, which are not written.
+  const std::size_t blocks = (LimbsFor(n) + kBlock - 1) / kBlock;
+  const auto lo = [&](std::size_t k) { return (blocks - 1 - k) * kBlock; };
+  Limb limbs[kBlock];
+  U64 c[2][kPairs];
+  U64 qh[2][kPairs];
+  U64 rs[2][kPairs + 1];  // rs[.][kPairs]: the remainder the block came in with
+  Limb q[2][kBlock];
+  const auto write = [&](std::size_t k) {
+    WriteLimbs(q[k % 2], lo(k), lo(k) + kBlock, text.data(), width);
+  };
+  U64 r = 0;
+  ReadPairs(a, lo(0), limbs, c[0]);
+  for (std::size_t k = 0; k < blocks; ++k) {
+    const U64* in = c[k % 2];
+    U64* steps = qh[k % 2];
+    U64* left = rs[k % 2];
+    left[kPairs] = r;
+    // The next block is read halfway through this one's steps, so that the
+    // vector rounds mix with the steps in the processor's window.
+    for (std::size_t j = kPairs; j-- > kPairs / 2;) {
+      steps[j] = PairStep(p, r, in[j]);
+      left[j] = r;
+    }
+    if (k + 1 < blocks) ReadPairs(a, lo(k + 1), limbs, c[(k + 1) % 2]);
+    for (std::size_t j = kPairs / 2; j-- > 0;) {
+      steps[j] = PairStep(p, r, in[j]);
+      left[j] = r;
+    }
+    // A block's quotient limbs are made one block after its steps and
+    // written one block after that: a vector load of values stored just
+    // before waits for the stores to retire, and they retire only after
+    // the chain before them in program order.
+    if (k >= 1) QuotientBlock(qh[(k - 1) % 2], rs[(k - 1) % 2], bounds, q[(k - 1) % 2]);
+    if (k >= 2) write(k - 2);
+  }
+  QuotientBlock(qh[(blocks - 1) % 2], rs[(blocks - 1) % 2], bounds, q[(blocks - 1) % 2]);
+  if (blocks >= 2) write(blocks - 2);
+  write(blocks - 1);
+  return text;
+}
+#endif  // DIGITEXT_DIVIDE_AVX2
+
 std::string DivideTexts(std::string_view a, std::string_view b, Want want) {
   assert(!a.empty() && !b.empty() && (a.size() == 1 || a[0] != '0') && b[0] != '0');
   if (CompareTexts(a, b) < 0) return want == Want::kQuotient ? "0" : std::string(a);
+#if DIGITEXT_DIVIDE_AVX2
+  if (want == Want::kQuotient && b.size() <= 2 * kDigitsPerLimb && a.size() >= kDivStreamDigits &&
+      HasVectorConversions()) {
+    return QuotientOfShortDivisor(a, b);
+  }
+#endif
   const std::size_t na = LimbsFor(a.size());
   const std::size_t nb = LimbsFor(b.size());
   const std::size_t m = na - nb + 1;

@@ -976,6 +976,85 @@ TEST(DigitsTest, QuotientByOneOrTwoLimbsEveryLength) {
   }
 }
 
+// From kDivStreamDigits on, quotient texts by divisors of up to 18 digits go
+// a block of limbs at a time (vector loops where the processor has AVX2).
+// Every dividend length over the threshold and the first blocks, every
+// length near the block edges of the longest dividends, and divisors at
+// the ends of each of their bit lengths' ranges, against DivRem on limbs.
+TEST(DigitsTest, QuotientByShortDivisorInBlocks) {
+  SCOPED_TRACE(HasVectorConversions() ? "vector loops on" : "no vector loops on this processor");
+  std::mt19937_64 rng(kSeed + 18);
+  const std::string divisors[] = {"1",
+                                  "2",
+                                  "3",
+                                  "7",
+                                  "999999999",
+                                  "1000000000",
+                                  "1000000001",
+                                  "4294967296",
+                                  "123456789012",
+                                  "576460752303423488",  // 2^59
+                                  "100000000000000000",
+                                  "999999999999999999"};
+  const std::size_t block = kDivStreamBlock * kDigitsPerLimb;
+  Sizes lengths;
+  for (std::size_t n = kDivStreamDigits - 2; n <= kDivStreamDigits + 3 * block + 20; ++n) {
+    lengths.push_back(n);
+  }
+  for (std::size_t k : Sizes{20, 200, 226}) {
+    for (std::size_t n = k * block - 20; n <= k * block + 20; ++n) lengths.push_back(n);
+  }
+  lengths.push_back(32766);
+  for (const std::size_t digits : lengths) {
+    for (const std::string& y : divisors) {
+      std::string x(digits, '0');
+      for (char& c : x) c = static_cast<char>('0' + rng() % 10);
+      x[0] = static_cast<char>('1' + rng() % 9);
+      if (digits % 4 == 0) {
+        // "1" and zeros to y's length: below y but for y = 1 and 10^9.
+        x[0] = '1';
+        std::fill(x.begin() + 1, x.begin() + static_cast<std::ptrdiff_t>(y.size()), '0');
+      } else if (digits % 4 == 1) {
+        std::fill(x.begin(), x.end(), '9');
+      }
+      const QuoRem want = ByDivRem(FromDigits(x), FromDigits(y));
+      ASSERT_EQ(QuotientDigits(x, y), ToCanonicalDigits(want.q)) << digits << " digits / " << y;
+    }
+  }
+}
+
+// Quotients made to hold pairs of limbs at the ends of their range (0,
+// B - 1, B, B^2 - 1 and their neighbours), multiplied back by the divisor,
+// with remainders 0 and d - 1: each pair's split into limbs and each
+// step's count of whole divisors in its remainder at their edges.
+TEST(DigitsTest, QuotientByShortDivisorEdgePairs) {
+  std::mt19937_64 rng(kSeed + 19);
+  const Limb edges[] = {0, 1, kBase / 2, kBase - 2, kBase - 1};
+  for (const DoubleLimb d :
+       {DoubleLimb{1}, DoubleLimb{3}, DoubleLimb{kBase - 1}, DoubleLimb{kBase} + 1,
+        DoubleLimb{999999999999999999}, DoubleLimb{1} << 59}) {
+    const Natural divisor =
+        Normalized({static_cast<Limb>(d % kBase), static_cast<Limb>(d / kBase)});
+    for (const std::size_t limbs : Sizes{2 * kDivStreamBlock * 8, 3641}) {
+      Natural q(limbs);
+      for (Limb& limb : q) limb = edges[rng() % 5];
+      q.back() = kBase - 1;
+      for (const bool largest_remainder : {false, true}) {
+        Natural a = Multiply(q, divisor);
+        if (largest_remainder) {
+          Natural r = {static_cast<Limb>((d - 1) % kBase), static_cast<Limb>((d - 1) / kBase)};
+          a.resize(a.size() + 1);
+          Add(a.data(), a.data(), a.size(), r.data(), 2);
+          Normalize(a);
+        }
+        const std::string x = ToCanonicalDigits(a);
+        ASSERT_EQ(QuotientDigits(x, ToCanonicalDigits(divisor)), ToCanonicalDigits(q))
+            << x.size() << " digits / " << d << (largest_remainder ? ", remainder d - 1" : "");
+      }
+    }
+  }
+}
+
 // ---- long operands, against GMP -------------------------------------------------------
 
 #if defined(DIGITEXT_TEST_GMP)

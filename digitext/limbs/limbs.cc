@@ -17,12 +17,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DIGITEXT_NO_AVX2)
-#define DIGITEXT_CONVERT_AVX2 1
-#include <immintrin.h>
-#else
-#define DIGITEXT_CONVERT_AVX2 0
-#endif
+#include "digitext/limbs/convert_avx2.h"
 
 namespace digitext::limbs {
 namespace {
@@ -95,123 +90,30 @@ void WriteLimbsByWords(const Limb* p, std::size_t to, char* end) {
 // ---- AVX2 ---------------------------------------------------------------------
 
 #if DIGITEXT_CONVERT_AVX2
-#define DIGITEXT_AVX2 __attribute__((target("avx2")))
-
-// The 16 characters before a and before b, as the low and the high lane.
-DIGITEXT_AVX2 inline __m256i LoadLanes(const char* a, const char* b) {
-  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a - 16));
-  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b - 16));
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-}
-
-// Per lane, the last nine characters d0 .. d8 as four 32-bit groups
-// 0, d0, d1d2d3d4, d5d6d7d8: digit pairs by one multiply-add of bytes (the
-// seven characters before d0 weighted zero), then fours by one of words.
-DIGITEXT_AVX2 inline __m256i DigitGroups(__m256i chars) {
-  const __m256i pair_weights = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 1, 10, 1, 10, 1, 10, 1, 10, 1,
-                                                0, 0, 0, 0, 0, 0, 0, 1, 10, 1, 10, 1, 10, 1, 10, 1);
-  const __m256i digits = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
-  const __m256i pairs = _mm256_maddubs_epi16(digits, pair_weights);  // below 100
-  return _mm256_madd_epi16(pairs, _mm256_set1_epi32(100 | (1 << 16)));
-}
-
-// The limbs of two pairs of lanes, x (limbs i and i + 1) and y (i + 2 and
-// i + 3), as 64-bit values in the order i, i + 2, i + 1, i + 3.
-DIGITEXT_AVX2 inline __m256i CombineGroups(__m256i x, __m256i y) {
-  // Words 0, d0, d1..d4, d5..d8 of one limb, then of another; multiplied
-  // by 10^4 and 1 in pairs: d0 and the low eight digits.
-  const __m256i words = _mm256_packus_epi32(x, y);
-  const __m256i halves = _mm256_madd_epi16(words, _mm256_set1_epi32(10000 | (1 << 16)));
-  const __m256i top = _mm256_mul_epu32(halves, _mm256_set1_epi64x(100000000));
-  return _mm256_add_epi64(top, _mm256_srli_epi64(halves, 32));
-}
+using avx2::Word;
 
 // Limbs [0, count) of the text ending at end, count a multiple of 8, where
 // every limb's 16 characters, end - 9 i - 16 .. end - 9 i, lie in the text.
 DIGITEXT_AVX2 void ReadLimbsAvx2(const char* end, std::size_t count, Limb* out) {
-  const __m256i order = _mm256_setr_epi32(0, 4, 2, 6, 1, 5, 3, 7);
   for (std::size_t i = 0; i < count; i += 8) {
-    const char* e = end - i * kDigitsPerLimb;  // where limb i ends
-    const __m256i g01 = DigitGroups(LoadLanes(e, e - 9));
-    const __m256i g23 = DigitGroups(LoadLanes(e - 18, e - 27));
-    const __m256i g45 = DigitGroups(LoadLanes(e - 36, e - 45));
-    const __m256i g67 = DigitGroups(LoadLanes(e - 54, e - 63));
-    const __m256i low = CombineGroups(g01, g23);   // i, i+2, i+1, i+3
-    const __m256i high = CombineGroups(g45, g67);  // i+4, i+6, i+5, i+7
-    // 32-bit limbs i, i+4, i+2, i+6, i+1, i+5, i+3, i+7, put in order.
-    const __m256i both = _mm256_or_si256(low, _mm256_slli_epi64(high, 32));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                        _mm256_permutevar8x32_epi32(both, order));
+                        avx2::EightLimbs(end - i * kDigitsPerLimb));
   }
 }
 
-inline short Word(int v) { return static_cast<short>(v); }
-
 // Writes limbs [left, count) of p as nine digits each, limb i ending 9 i
 // characters before end, from the top down and eight a round; left =
-// count - 8 k >= 1 is the least such, and is returned. Each limb's store
+// count - 8 k >= keep is the least such, and is returned. Each limb's store
 // runs seven bytes past its nine characters, into the place of the limb
 // below it, which is written later (by the caller, for the limbs below
-// left).
-//
-// Per limb v: q = v div 10^4 by a multiply-high (exact for v < 2^32),
-// efgh = v mod 10^4, T = q div 10^4 (q < 10^5, so q div 16 < 6250 fits a
-// 16-bit lane, and (q div 16) div 625 is T), abcd = q mod 10^4. Then in 16-
-// bit lanes holding 4 abcd and 4 efgh four times, multiply-highs by
-// per-lane constants and then by per-lane powers of two (a right shift per
-// lane) give abcd div 1000, div 100, div 10 and abcd itself, and so for
-// efgh; taking away ten times the lane two below leaves one digit a lane.
-// The constants are exact over 0 .. 9,999 (limbs_test.cc runs all of them).
-DIGITEXT_AVX2 std::size_t WriteLimbsAvx2(const Limb* p, std::size_t count, char* end) {
-  const __m256i by_10000 = _mm256_set1_epi64x(3518437209);  // ceil(2^45 / 10^4)
-  const __m256i scale =
-      _mm256_setr_epi16(Word(8389), Word(8389), Word(5243), Word(5243), Word(52429), Word(52429),
-                        Word(32768), Word(32768), Word(8389), Word(8389), Word(5243), Word(5243),
-                        Word(52429), Word(52429), Word(32768), Word(32768));
-  const __m256i shift =
-      _mm256_setr_epi16(Word(128), Word(128), Word(2048), Word(2048), Word(2048), Word(2048),
-                        Word(32768), Word(32768), Word(128), Word(128), Word(2048), Word(2048),
-                        Word(2048), Word(2048), Word(32768), Word(32768));
-  // Round r writes limbs lo + 7 - 2r (lane 0) and lo + 6 - 2r (lane 1).
-  // Their bytes come in as a e b f c g d h and the eight T of the round,
-  // and go out as T a b c d e f g h.
-  __m256i orders[4];
-  for (int r = 0; r < 4; ++r) {
-    const auto upper = static_cast<char>(8 + 7 - 2 * r);
-    const auto lower = static_cast<char>(8 + 6 - 2 * r);
-    orders[r] = _mm256_setr_epi8(upper, 0, 2, 4, 6, 1, 3, 5, 7, -1, -1, -1, -1, -1, -1, -1, lower,
-                                 0, 2, 4, 6, 1, 3, 5, 7, -1, -1, -1, -1, -1, -1, -1);
-  }
+// left); with keep = 0 limb 0's store runs seven bytes past end.
+DIGITEXT_AVX2 std::size_t WriteLimbsAvx2(const Limb* p, std::size_t count, char* end,
+                                         std::size_t keep = 1) {
   std::size_t hi = count;
-  while (hi >= 9) {
+  while (hi >= 8 + keep) {
     const std::size_t lo = hi - 8;
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + lo));
-    const __m256i even = _mm256_mul_epu32(v, by_10000);
-    const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(v, 32), by_10000);
-    const __m256i q =
-        _mm256_blend_epi32(_mm256_srli_epi64(even, 45), _mm256_srli_epi64(odd, 13), 0xAA);
-    const __m256i efgh = _mm256_sub_epi32(v, _mm256_mullo_epi32(q, _mm256_set1_epi32(10000)));
-    const __m256i top = _mm256_srli_epi16(
-        _mm256_mulhi_epu16(_mm256_srli_epi32(q, 4), _mm256_set1_epi16(Word(6711))), 6);
-    const __m256i abcd = _mm256_sub_epi32(q, _mm256_madd_epi16(top, _mm256_set1_epi32(10000)));
-    const __m256i groups = _mm256_slli_epi32(_mm256_or_si256(abcd, _mm256_slli_epi32(efgh, 16)), 2);
-    // The eight T as 16-bit words in both lanes.
-    const __m256i tops = _mm256_permute4x64_epi64(_mm256_packus_epi32(top, top), 0x88);
-    for (int r = 0; r < 4; ++r) {
-      const int upper = 7 - 2 * r;
-      const __m256i pick =
-          _mm256_setr_epi32(upper, upper, upper, upper, upper - 1, upper - 1, upper - 1, upper - 1);
-      const __m256i g = _mm256_permutevar8x32_epi32(groups, pick);
-      const __m256i quotients = _mm256_mulhi_epu16(_mm256_mulhi_epu16(g, scale), shift);
-      const __m256i digits = _mm256_sub_epi16(
-          quotients, _mm256_mullo_epi16(_mm256_bslli_epi128(quotients, 4), _mm256_set1_epi16(10)));
-      const __m256i bytes = _mm256_add_epi8(
-          _mm256_shuffle_epi8(_mm256_packus_epi16(digits, tops), orders[r]), _mm256_set1_epi8('0'));
-      char* at = end - (lo + static_cast<std::size_t>(upper) + 1) * kDigitsPerLimb;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(bytes));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + kDigitsPerLimb),
-                       _mm256_extracti128_si256(bytes, 1));
-    }
+    avx2::WriteEightLimbs(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + lo)),
+                          end - lo * kDigitsPerLimb);
     hi = lo;
   }
   return hi;
@@ -221,7 +123,7 @@ DIGITEXT_AVX2 std::size_t WriteLimbsAvx2(const Limb* p, std::size_t count, char*
 // limbs lo + u, u - 1, u - 2, u - 3 (u = 15 - 4r) from the four 128-bit
 // quarters, each as the AVX2 loop writes one limb from a half; the four T
 // a quarter needs (one a round) sit in its words 0 .. 3. Returns the least
-// left = count - 16 k >= 1, as WriteLimbsAvx2 does.
+// left = count - 16 k >= keep, as WriteLimbsAvx2 does.
 #if !defined(__clang__)
 // GCC 12's AVX-512 intrinsics start their results from a self-initialised
 // "undefined" register, which its warnings take for a read of an
@@ -232,7 +134,8 @@ DIGITEXT_AVX2 std::size_t WriteLimbsAvx2(const Limb* p, std::size_t count, char*
 #endif
 __attribute__((target("avx512f,avx512bw"))) std::size_t WriteLimbsAvx512(const Limb* p,
                                                                          std::size_t count,
-                                                                         char* end) {
+                                                                         char* end,
+                                                                         std::size_t keep = 1) {
   const __m512i by_10000 = _mm512_set1_epi64(3518437209);  // ceil(2^45 / 10^4)
   const __m512i scale =
       _mm512_broadcast_i32x4(_mm_setr_epi16(Word(8389), Word(8389), Word(5243), Word(5243),
@@ -252,7 +155,7 @@ __attribute__((target("avx512f,avx512bw"))) std::size_t WriteLimbsAvx512(const L
                                  u - 3, u - 3, u - 3, u - 3);
   }
   std::size_t hi = count;
-  while (hi >= 17) {
+  while (hi >= 16 + keep) {
     const std::size_t lo = hi - 16;
     const __m512i v = _mm512_loadu_si512(p + lo);
     const __m512i even = _mm512_mul_epu32(v, by_10000);
@@ -402,6 +305,52 @@ void WriteDigitsAvx2(const Limb* p, std::size_t n, char* out, std::size_t width)
 }
 
 bool HasVectorConversions() { return UseVector(); }
+
+void ReadLimbs(std::string_view digits, std::size_t lo, std::size_t hi, Limb* out) {
+  const std::size_t n = digits.size();
+  const char* end = digits.data() + n;
+  // Limbs [lo, full) have all nine digits in the text.
+  const std::size_t full = std::clamp(n / kDigitsPerLimb, lo, hi);
+  std::size_t i = lo;
+#if DIGITEXT_CONVERT_AVX2
+  // Limb i's 16 characters lie in the text when 9 i + 16 <= n.
+  if (kDigitsPerLimb * lo + 16 <= n && UseVector()) {
+    const std::size_t loadable = std::min(full, (n - 16) / kDigitsPerLimb + 1);
+    const std::size_t rounds = (loadable - lo) / 8 * 8;
+    ReadLimbsAvx2(end - kDigitsPerLimb * lo, rounds, out);
+    i += rounds;
+  }
+#endif
+  for (; i < full; ++i) out[i - lo] = NineDigits(end - (i + 1) * kDigitsPerLimb);
+  for (; i < hi; ++i) {
+    const std::size_t start = kDigitsPerLimb * i;
+    out[i - lo] = start < n ? FewDigits(digits.data(), n - start) : 0;
+  }
+}
+
+void WriteLimbs(const Limb* p, std::size_t lo, std::size_t hi, char* out, std::size_t width) {
+  char* end = out + width;
+  const std::size_t full = std::clamp(width / kDigitsPerLimb, lo, hi);
+  // The limb the text's start cuts, then those below it whole, from the top.
+  if (full < hi && kDigitsPerLimb * full < width) {
+    char nine[kDigitsPerLimb];
+    WriteNine(p[full - lo], nine);
+    const std::size_t rest = width - kDigitsPerLimb * full;
+    std::memcpy(out, nine + kDigitsPerLimb - rest, rest);
+  }
+  char* block_end = end - kDigitsPerLimb * lo;
+  std::size_t left = full - lo;
+#if DIGITEXT_CONVERT_AVX2
+  if (left >= 8 && UseVector()) {
+    // Limb 0's store would run past the text's end; limb lo - 1's place
+    // is the caller's to write after.
+    const std::size_t keep = lo == 0 ? 1 : 0;
+    if (UseWideVector()) left = WriteLimbsAvx512(p, left, block_end, keep);
+    left = WriteLimbsAvx2(p, left, block_end, keep);
+  }
+#endif
+  WriteLimbsByWords(p, left, block_end);
+}
 
 std::string ToDigits(const Limb* p, std::size_t n, std::size_t width) {
   std::string out(width, '0');

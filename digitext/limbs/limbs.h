@@ -79,6 +79,20 @@ void WriteDigitsAvx2(const Limb* p, std::size_t n, char* out, std::size_t width)
 // processor (for tests, which say what they covered).
 bool HasVectorConversions();
 
+// A stretch of limbs at a time, for loops that read a text and write one
+// as they go (division by a short divisor, from the top down), so that the
+// conversions overlap their work. Limb i of a text is the nine characters
+// that end 9 i before its end (fewer for the top limb, none above it).
+//
+// out[0 .. hi - lo) = limbs [lo, hi) of the digit text (zero above it).
+void ReadLimbs(std::string_view digits, std::size_t lo, std::size_t hi, Limb* out);
+// Writes p[0 .. hi - lo) as limbs [lo, hi) of the text out[0..width), nine
+// digits each, zeros in front included; of a limb the text's start cuts,
+// only the digits inside (those outside must be zero), and nothing of the
+// limbs wholly outside (zero too). For lo >= 1 the first seven characters
+// of limb lo - 1's place may be overwritten: write it after.
+void WriteLimbs(const Limb* p, std::size_t lo, std::size_t hi, char* out, std::size_t width);
+
 // ---- Comparison ----------------------------------------------------------------
 
 // -1, 0 or 1 as a is less than, equal to or greater than b (normalized).

@@ -169,6 +169,61 @@ TEST(WriteDigitsTest, TextsAndZero) {
   EXPECT_EQ(DigitCount(x.data(), x.size()), 10u);
 }
 
+// ReadLimbs over windows [lo, hi) of texts alone in their heap blocks:
+// windows at the bottom, in the middle, across the top limb and above it.
+TEST(LimbRangesTest, ReadLimbsAnyWindow) {
+  std::mt19937_64 rng(kSeed + 2);
+  SCOPED_TRACE(HasVectorConversions() ? "vector loops on" : "no vector loops on this processor");
+  for (std::size_t n : Sizes{0, 5, 9, 70, 79, 80, 151, 152, 160, 300, 1000, 32766}) {
+    const std::string text = RandomText(n, rng);
+    const Span alone(text, 0);
+    const std::string_view view(alone.data(), alone.size());
+    Natural want = ReferenceLimbs(text);
+    want.resize(LimbsFor(n) + 40);
+    for (std::size_t lo = 0; lo <= LimbsFor(n) + 2; lo += 1 + lo / 8) {
+      for (std::size_t count : Sizes{0, 1, 7, 8, 9, 16, 17, 33}) {
+        Natural got(count + 1, kGuard);
+        ReadLimbs(view, lo, lo + count, got.data());
+        ASSERT_EQ(got[count], kGuard) << "length " << n << ", limbs " << lo << " + " << count;
+        got.resize(count);
+        const Natural expected(want.begin() + static_cast<std::ptrdiff_t>(lo),
+                               want.begin() + static_cast<std::ptrdiff_t>(lo + count));
+        ASSERT_EQ(got, expected) << "length " << n << ", limbs " << lo << " + " << count;
+      }
+    }
+  }
+}
+
+// A text written by WriteLimbs a window at a time from the top down, as a
+// loop that writes as it goes does: the windows' stores stay inside the
+// text, those that run below a window are written over, and a top window
+// that reaches past the text's start writes only the digits inside it.
+TEST(LimbRangesTest, WriteLimbsFromTheTopDown) {
+  std::mt19937_64 rng(kSeed + 3);
+  for (std::size_t width : Sizes{1, 9, 10, 80, 144, 145, 300, 1000, 4000}) {
+    for (std::size_t window : Sizes{1, 8, 16, 24, 40}) {
+      Natural x = MakeOperand(LimbsFor(width), Fill::kSparse, rng);
+      // The top limb only as many digits as the width leaves it.
+      Limb top_bound = 1;
+      for (std::size_t i = 0; i < width - kDigitsPerLimb * (x.size() - 1); ++i) top_bound *= 10;
+      x.back() %= top_bound;
+      Natural value = x;
+      Normalize(value);
+      const std::string want = ReferenceDigits(value, width);
+      // Windows aligned to multiples of their size, the top one reaching
+      // above the number.
+      const std::size_t windows = (x.size() + window - 1) / window;
+      x.resize(windows * window);
+      Output out(width, width % 16);
+      for (std::size_t k = windows; k-- > 0;) {
+        WriteLimbs(x.data() + k * window, k * window, (k + 1) * window, out.data(), width);
+      }
+      ASSERT_TRUE(out.GuardsIntact()) << "width " << width << ", windows of " << window;
+      ASSERT_EQ(out.text(), want) << "width " << width << ", windows of " << window;
+    }
+  }
+}
+
 TEST(CompareTest, LengthsThenLimbsFromTheTop) {
   struct Row {
     Natural a, b;

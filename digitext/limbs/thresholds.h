@@ -145,6 +145,18 @@ inline constexpr std::size_t kDivFixedFactorThreshold = 400;
 // ('Mod', 10-digit divisor; 18 digits the same to 2%).
 inline constexpr std::size_t kModChainsThreshold = 160;
 
+// The quotient of a digit text by a divisor of one or two limbs: through
+// all the limbs (read, divide, write) -> a block of kDivStreamBlock limbs
+// at a time, the conversions beside the steps' chain (QuotientDigits where
+// the processor has AVX2, dividend digits; 'Stream', through the limbs
+// against by blocks, 10-digit divisor): 600 digits 223 ns against 233, 900
+// 354 against 343, 1,500 548 against 523, 3,000 1.01 us against 0.90,
+// 32,766 10.5 us against 8.0; 1 and 18 digits alike. Blocks of 16 limbs
+// (one AVX-512 round out) against 32 a tie at 32,766 digits (7.9 us
+// against 7.5), 64 slower (8.8).
+inline constexpr std::size_t kDivStreamDigits = 1200;
+inline constexpr std::size_t kDivStreamBlock = 16;
+
 // Operands of QuotientDigits and RemainderDigits whose limbs, quotient or
 // remainder and scratch take up to this many limbs work on the stack.
 inline constexpr std::size_t kDivStackLimbs = 1024;
