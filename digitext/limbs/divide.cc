@@ -73,7 +73,10 @@
 // taken mod d.
 //
 // 6. QuotientDigits and RemainderDigits go from digit texts to the result's
-// text with their limbs on the stack when short.
+// text with their limbs on the stack when short. Where the divisor has more
+// than 18 digits and the division would be 2'. anyway, the words of 10^18
+// are read straight from the texts and the result's written straight into
+// its text, with no limbs between.
 #include "digitext/limbs/divide.h"
 
 #include <algorithm>
