@@ -335,6 +335,38 @@ TEST(Differential, DivisionRoutines) {
   }
 }
 
+// Divisors of more than 18 digits by dividends of a few words, the
+// operands read and the result written as words of 18 digits: every pair
+// of lengths from 19 to 38 digits (two words and two digits of a third)
+// in the generator's shapes, zeros in front among them (SmallQuotient where
+// its quotient has a digit or two), and longer dividends by divisors at the
+// word boundaries.
+TEST(Differential, DivisionByWordsAtEveryLength) {
+  Operands gen(23);
+  const Pair& divide = Routine("Divide");
+  const Pair& remainder = Routine("Remainder");
+  const Pair& small = Routine("SmallQuotient");
+  std::vector<std::pair<std::size_t, std::size_t>> lengths;
+  for (std::size_t na = 19; na <= 38; ++na) {
+    for (std::size_t nb = 19; nb <= na; ++nb) lengths.emplace_back(na, nb);
+  }
+  for (const std::size_t na : std::vector<std::size_t>{54, 55, 56, 72, 73, 100, 126, 127}) {
+    for (const std::size_t nb : std::vector<std::size_t>{19, 36, 37, 50, 54, 55, na - 1, na}) {
+      if (nb <= na) lengths.emplace_back(na, nb);
+    }
+  }
+  for (const auto& [na, nb] : lengths) {
+    const std::string a = gen.Digits(na);
+    const std::string b = gen.Digits(nb);
+    ASSERT_TRUE(Agree(divide, a, b));
+    ASSERT_TRUE(Agree(remainder, a, b));
+    // (The reference counts SmallQuotient's subtractions one by one.)
+    if (Divide(a, b).size() <= 2) {
+      ASSERT_TRUE(Agree(small, a, b));
+    }
+  }
+}
+
 // Dividends and divisors at the length limits, where the reference answers
 // early or falls back on plain columns.
 TEST(Differential, DivisionAtTheLimits) {

@@ -70,8 +70,8 @@ DIGITEXT_AVX2 inline __m256i FourPairs(const char* e) {
   const __m256i g23 = DigitGroups(LoadLanes(e - 18, e - 27));
   const __m256i g45 = DigitGroups(LoadLanes(e - 36, e - 45));
   const __m256i g67 = DigitGroups(LoadLanes(e - 54, e - 63));
-  const __m256i low = CombineGroups(g01, g23);   // 0, 2, 1, 3
-  const __m256i high = CombineGroups(g45, g67);  // 4, 6, 5, 7
+  const __m256i low = CombineGroups(g01, g23);                      // 0, 2, 1, 3
+  const __m256i high = CombineGroups(g45, g67);                     // 4, 6, 5, 7
   const __m256i even = _mm256_permute2x128_si256(low, high, 0x20);  // 0, 2, 4, 6
   const __m256i odd = _mm256_permute2x128_si256(low, high, 0x31);   // 1, 3, 5, 7
   return _mm256_add_epi64(even, _mm256_mul_epu32(odd, _mm256_set1_epi64x(kBase)));
@@ -120,8 +120,9 @@ DIGITEXT_AVX2 inline void WriteEightLimbs(__m256i v, char* e) {
     const int upper = 7 - 2 * r;
     const auto up = static_cast<char>(8 + upper);
     const auto down = static_cast<char>(8 + upper - 1);
-    const __m256i order = _mm256_setr_epi8(up, 0, 2, 4, 6, 1, 3, 5, 7, -1, -1, -1, -1, -1, -1, -1,
-                                           down, 0, 2, 4, 6, 1, 3, 5, 7, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i order =
+        _mm256_setr_epi8(up, 0, 2, 4, 6, 1, 3, 5, 7, -1, -1, -1, -1, -1, -1, -1, down, 0, 2, 4, 6,
+                         1, 3, 5, 7, -1, -1, -1, -1, -1, -1, -1);
     const __m256i pick =
         _mm256_setr_epi32(upper, upper, upper, upper, upper - 1, upper - 1, upper - 1, upper - 1);
     const __m256i g = _mm256_permutevar8x32_epi32(groups, pick);

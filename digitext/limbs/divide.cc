@@ -73,10 +73,12 @@
 // taken mod d.
 //
 // 6. QuotientDigits and RemainderDigits go from digit texts to the result's
-// text with their limbs on the stack when short. A long quotient by a
-// divisor below B^2 goes a block of limbs at a time instead, read, divided
-// by pair steps and written in a pipeline, the conversions' vector rounds
-// beside the steps' chain.
+// text with their limbs on the stack when short. Where the divisor has more
+// than 18 digits and the division is that of 2' anyway, the words of 10^18
+// are read straight from the texts and the result's written straight into
+// its text, with no limbs between. A long quotient by a divisor below B^2
+// goes a block of limbs at a time, read, divided by pair steps and written
+// in a pipeline, the conversions' vector rounds beside the steps' chain.
 #include "digitext/limbs/divide.h"
 
 #include <algorithm>
@@ -428,11 +430,25 @@ inline U64 SplitHigh(U128 t, U64& low) {
 // v = floor((2^128 - 1) / y) - 2^64, for the two-word-by-one division of
 // "Improved division by invariant integers" (Moller and Granlund, 2011).
 struct WordDivisor {
-  explicit WordDivisor(U64 divisor)
-      : y(divisor),
-        // (2^128 - 1) - 2^64 y = (2^64 - 1 - y) 2^64 + (2^64 - 1); the
-        // quotient by y is below 2^64 as the top word is below y.
-        v(static_cast<U64>(((static_cast<U128>(~divisor) << 64) | ~U64{0}) / divisor)) {}
+  explicit WordDivisor(U64 divisor) : y(divisor), v(Reciprocal(divisor)) {}
+
+  // (2^128 - 1) - 2^64 y = (2^64 - 1 - y) 2^64 + (2^64 - 1); the quotient
+  // by y is below 2^64 as the top word is below y. On x86-64 that is one
+  // hardware division (two words by one, whose quotient must fit a word),
+  // not the library's general 128-bit division.
+  static U64 Reciprocal(U64 divisor) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    U64 quotient;
+    U64 remainder;
+    __asm__("divq %[d]"
+            : "=a"(quotient), "=d"(remainder)
+            : [d] "r"(divisor), "a"(~U64{0}), "d"(~divisor)
+            : "cc");
+    return quotient;
+#else
+    return static_cast<U64>(((static_cast<U128>(~divisor) << 64) | ~U64{0}) / divisor);
+#endif
+  }
 
   // floor((x1 2^64 + x0) / y) for x1 < y.
   U64 Quotient(U64 x1, U64 x0) const {
@@ -559,28 +575,61 @@ void ToLimbs(const U64* words, std::size_t n, Limb* x) {
   if (n % 2 == 1) x[n - 1] = static_cast<Limb>(words[n / 2] % kBase);
 }
 
+// Room in words for the operands of DivRemShort and of the short texts.
+constexpr std::size_t kShortWords = (kDivShortLimbs + 1) / 2;
+
+// u[0..nu) div v[0..nv), both normalized, 2 <= nv <= nu: the quotient to
+// w[0 .. nu - nv + 1), the remainder left in u[0..nv). u has room for
+// nu + 1 words.
+void DivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t nv) {
+  // A zero word on top unless u's top nv words are already below v; the
+  // quotient's words above those formed are zero.
+  u[nu] = 0;
+  w[nu - nv] = 0;
+  if (CompareWords(u + nu - nv, v, nv) >= 0) ++nu;
+  LongDivideWords(w, u, nu, v, nv);
+}
+
 }  // namespace
 
 void DivRemShort(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* q, Limb* r) {
   assert(nb >= 3 && na >= nb && na <= kDivShortLimbs && b[nb - 1] != 0 && a[na - 1] != 0);
-  constexpr std::size_t kWords = (kDivShortLimbs + 1) / 2;
-  U64 u[kWords + 1];
-  U64 v[kWords];
-  U64 w[kWords + 1];
-  std::size_t nu = ToWords(a, na, u);
+  U64 u[kShortWords + 1];
+  U64 v[kShortWords];
+  U64 w[kShortWords + 1];
+  const std::size_t nu = ToWords(a, na, u);
   const std::size_t nv = ToWords(b, nb, v);
-  // A zero word on top unless u's top nv words are already below v; the
-  // quotient's words above those formed are zero.
-  u[nu] = 0;
-  const std::size_t nw = nu - nv + 1;
-  w[nw - 1] = 0;
-  if (CompareWords(u + nu - nv, v, nv) >= 0) ++nu;
-  LongDivideWords(w, u, nu, v, nv);
+  DivideWords(w, u, nu, v, nv);
   // The quotient is below B^(na - nb + 1) and the remainder below b: the
   // limbs written hold them whole.
   if (q != nullptr) ToLimbs(w, na - nb + 1, q);
   if (r != nullptr) ToLimbs(u, nb, r);
 }
+
+namespace {
+
+// The quotient's or the remainder's text of a and b, digit texts without
+// zeros in front with a >= b, b of more than one word and a of at most
+// kDivShortLimbs limbs: the words read straight from the texts, divided,
+// and written straight into the result.
+std::string DivideShortTexts(std::string_view a, std::string_view b, bool quotient) {
+  assert(b.size() > kDigitsPerWord && a.size() >= b.size() && LimbsFor(a.size()) <= kDivShortLimbs);
+  U64 u[kShortWords + 1];
+  U64 v[kShortWords];
+  U64 w[kShortWords + 1];
+  const std::size_t nu = ReadWords(a, u);
+  const std::size_t nv = ReadWords(b, v);
+  DivideWords(w, u, nu, v, nv);
+  const U64* result = quotient ? w : u;
+  std::size_t n = quotient ? nu - nv + 1 : nv;
+  while (n > 0 && result[n - 1] == 0) --n;
+  if (n == 0) return "0";
+  std::string text(WordDigitCount(result, n), '0');
+  WriteWords(result, n, text.data());
+  return text;
+}
+
+}  // namespace
 
 #endif  // defined(__SIZEOF_INT128__)
 
@@ -928,7 +977,7 @@ std::string DivideTexts(std::string_view a, std::string_view b, Want want) {
   assert(!a.empty() && !b.empty() && (a.size() == 1 || a[0] != '0') && b[0] != '0');
   if (CompareTexts(a, b) < 0) return want == Want::kQuotient ? "0" : std::string(a);
 #if DIGITEXT_DIVIDE_AVX2
-  if (want == Want::kQuotient && b.size() <= 2 * kDigitsPerLimb && a.size() >= kDivStreamDigits &&
+  if (want == Want::kQuotient && b.size() <= kDigitsPerWord && a.size() >= kDivStreamDigits &&
       HasVectorConversions()) {
     return QuotientOfShortDivisor(a, b);
   }
@@ -936,6 +985,12 @@ std::string DivideTexts(std::string_view a, std::string_view b, Want want) {
   const std::size_t na = LimbsFor(a.size());
   const std::size_t nb = LimbsFor(b.size());
   const std::size_t m = na - nb + 1;
+#if defined(__SIZEOF_INT128__)
+  // Where DivRem would take the long division in words anyway.
+  if (b.size() > kDigitsPerWord && na <= kDivShortLimbs && !UseNewton(m, nb)) {
+    return DivideShortTexts(a, b, want == Want::kQuotient);
+  }
+#endif
   const std::size_t out = want == Want::kQuotient ? m : nb;
   // Everything the call holds is had before the work starts: the limbs, the
   // result's text, and (by ProbeProducts) room for the products' own.

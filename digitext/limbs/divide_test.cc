@@ -1055,6 +1055,81 @@ TEST(DigitsTest, QuotientByShortDivisorEdgePairs) {
   }
 }
 
+// A text of n >= 1 digits of a kind: 0 random, 1 the largest (all nines),
+// 2 the smallest (a one and zeros), 3 a one over random digits (a top word
+// of 1 when n is one more than a multiple of 18), 4 a top word of nines
+// over random digits (10^18 - 1 when n is a multiple of 18).
+std::string TextOfKind(std::size_t n, int kind, std::mt19937_64& rng) {
+  std::string t(n, '0');
+  for (char& c : t) c = static_cast<char>('0' + rng() % 10);
+  t[0] = static_cast<char>('1' + rng() % 9);
+  const std::size_t top = n % kDigitsPerWord == 0 ? kDigitsPerWord : n % kDigitsPerWord;
+  switch (kind) {
+    case 1:
+      return std::string(n, '9');
+    case 2:
+      return "1" + std::string(n - 1, '0');
+    case 3:
+      t[0] = '1';
+      break;
+    case 4:
+      std::fill(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(std::min(top, n)), '9');
+      break;
+    default:
+      break;
+  }
+  return t;
+}
+
+// The quotient and remainder texts against long division in limbs.
+void ExpectTextsAsBasic(const std::string& x, const std::string& y) {
+  const QuoRem want = ByBasic(FromDigits(x), FromDigits(y));
+  ASSERT_EQ(QuotientDigits(x, y), ToCanonicalDigits(want.q)) << x << " / " << y;
+  ASSERT_EQ(RemainderDigits(x, y), ToCanonicalDigits(want.r)) << x << " mod " << y;
+}
+
+// Divisors of more than one word (19 digits on) by dividends of up to
+// kDivShortLimbs limbs go from the texts to words of 18 digits and back to
+// the result's text without limbs: every pair of lengths to 120 digits, and
+// past that the divisor lengths at and around the word boundaries, to past
+// where longer dividends take the limbs; each of the kinds above, a = b and
+// a = b - 1, and exact multiples of b with the multiple less one.
+TEST(DigitsTest, ShortTextsByWordsAgainstLongDivision) {
+  std::mt19937_64 rng(kSeed + 18);
+  const std::size_t longest = kDivShortLimbs * kDigitsPerLimb + 20;
+  for (std::size_t na = kDigitsPerWord + 1; na <= longest; ++na) {
+    Sizes divisors;
+    if (na <= 120) {
+      for (std::size_t nb = kDigitsPerWord + 1; nb <= na; ++nb) divisors.push_back(nb);
+    } else {
+      divisors = {19,     20,      35,      36,      37,      54,     55,
+                  na / 2, na - 37, na - 19, na - 18, na - 17, na - 1, na};
+    }
+    for (const std::size_t nb : divisors) {
+      SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " digits");
+      for (int kind = 0; kind < 5; ++kind) {
+        const std::string y = TextOfKind(nb, (kind + static_cast<int>(na + nb)) % 5, rng);
+        ExpectTextsAsBasic(TextOfKind(na, kind, rng), y);
+        if (kind != 0) continue;
+        ExpectTextsAsBasic(y, y);
+        Natural below = FromDigits(y);
+        ASSERT_EQ(SubWord(below.data(), below.size(), 1), 0u);
+        ExpectTextsAsBasic(ToCanonicalDigits(below), y);
+        if (na == nb) continue;
+        // q y and q y - 1 for a q of na - nb digits.
+        const Natural q = FromDigits(TextOfKind(na - nb, static_cast<int>(na % 3), rng));
+        const Natural b = FromDigits(y);
+        Natural product(q.size() + b.size(), 0);
+        Multiply(q.data(), q.size(), b.data(), b.size(), product.data());
+        product = Normalized(product);
+        ExpectTextsAsBasic(ToCanonicalDigits(product), y);
+        ASSERT_EQ(SubWord(product.data(), product.size(), 1), 0u);
+        ExpectTextsAsBasic(ToCanonicalDigits(Normalized(product)), y);
+      }
+    }
+  }
+}
+
 // ---- long operands, against GMP -------------------------------------------------------
 
 #if defined(DIGITEXT_TEST_GMP)

@@ -26,9 +26,7 @@ namespace {
 
 // The value of the eight digit characters at p, combined in pairs, then
 // fours, then eights within one 64-bit word.
-inline std::uint32_t EightDigits(const char* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, 8);
+inline std::uint32_t EightDigitsOf(std::uint64_t v) {
   v -= 0x3030303030303030ULL;
   // Each byte now holds one digit, the first character in the lowest byte.
   v = (v * 10) + (v >> 8);  // pairs in bytes 0, 2, 4, 6
@@ -36,6 +34,12 @@ inline std::uint32_t EightDigits(const char* p) {
        (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
       32;
   return static_cast<std::uint32_t>(v);
+}
+
+inline std::uint32_t EightDigits(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return EightDigitsOf(v);
 }
 
 // The value of the n <= 9 digit characters at p.
@@ -350,6 +354,86 @@ void WriteLimbs(const Limb* p, std::size_t lo, std::size_t hi, char* out, std::s
   }
 #endif
   WriteLimbsByWords(p, left, block_end);
+}
+
+// ---- Words of eighteen digits -------------------------------------------------
+
+namespace {
+
+// The value of the 1 <= n <= 9 digit characters at p, where eight
+// characters from p on may be read: fewer than eight are moved to the end
+// of one word of eight, "0" put in front of them, and read as eight.
+inline Limb LeadingDigits(const char* p, std::size_t n) {
+  if (n == kDigitsPerLimb) return NineDigits(p);
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  const unsigned shift = static_cast<unsigned>(8 * (8 - n));  // 0 .. 56
+  v = (v << shift) | (0x3030303030303030ULL & ((std::uint64_t{1} << shift) - 1));
+  return EightDigitsOf(v);
+}
+
+// Copies n <= 18 characters by a few fixed-size moves, overlapping.
+inline void CopyFew(char* out, const char* from, std::size_t n) {
+  if (n >= 8) {
+    std::memcpy(out, from, 8);
+    if (n > 16) std::memcpy(out + 8, from + 8, 8);
+    std::memcpy(out + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(out, from, 4);
+    std::memcpy(out + n - 4, from + n - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) out[i] = from[i];
+  }
+}
+
+}  // namespace
+
+std::size_t ReadWords(std::string_view digits, std::uint64_t* out) {
+  const std::size_t n = digits.size();
+  const char* end = digits.data() + n;
+  const std::size_t full = n / kDigitsPerWord;
+  for (std::size_t i = 0; i < full; ++i) {
+    const char* p = end - (i + 1) * kDigitsPerWord;
+    out[i] = static_cast<std::uint64_t>(NineDigits(p)) * kBase + NineDigits(p + kDigitsPerLimb);
+  }
+  const std::size_t rest = n % kDigitsPerWord;  // the top word's digits, fewer than eighteen
+  if (rest == 0) return full;
+  const char* p = digits.data();
+  if (n < 8) {
+    out[full] = FewDigits(p, rest);
+  } else if (rest > kDigitsPerLimb) {
+    const std::size_t high = rest - kDigitsPerLimb;
+    out[full] = static_cast<std::uint64_t>(LeadingDigits(p, high)) * kBase + NineDigits(p + high);
+  } else {
+    out[full] = LeadingDigits(p, rest);
+  }
+  return full + 1;
+}
+
+std::size_t WordDigitCount(const std::uint64_t* p, std::size_t n) {
+  if (n == 0) return 0;
+  const std::uint64_t top = p[n - 1];
+  const std::size_t top_digits = top >= kBase
+                                     ? kDigitsPerLimb + LimbDigits(static_cast<Limb>(top / kBase))
+                                     : LimbDigits(static_cast<Limb>(top));
+  return (n - 1) * kDigitsPerWord + top_digits;
+}
+
+void WriteWords(const std::uint64_t* p, std::size_t n, char* out) {
+  // The top word's digits through a buffer of eighteen, then the words
+  // below it whole, from the top down.
+  const std::size_t top_digits = WordDigitCount(p, n) - (n - 1) * kDigitsPerWord;
+  char top[kDigitsPerWord];
+  const std::uint64_t high = p[n - 1] / kBase;
+  WriteNine(static_cast<Limb>(high), top);
+  WriteNine(static_cast<Limb>(p[n - 1] - high * kBase), top + kDigitsPerLimb);
+  CopyFew(out, top + kDigitsPerWord - top_digits, top_digits);
+  out += top_digits;
+  for (std::size_t i = n - 1; i-- > 0; out += kDigitsPerWord) {
+    const std::uint64_t h = p[i] / kBase;
+    WriteNine(static_cast<Limb>(h), out);
+    WriteNine(static_cast<Limb>(p[i] - h * kBase), out + kDigitsPerLimb);
+  }
 }
 
 std::string ToDigits(const Limb* p, std::size_t n, std::size_t width) {

@@ -93,6 +93,29 @@ void ReadLimbs(std::string_view digits, std::size_t lo, std::size_t hi, Limb* ou
 // of limb lo - 1's place may be overwritten: write it after.
 void WriteLimbs(const Limb* p, std::size_t lo, std::size_t hi, char* out, std::size_t width);
 
+// ---- Words of eighteen digits ----------------------------------------------------
+//
+// Short operands also go in and out as 64-bit words of eighteen digits, a
+// pair of limbs each (word = high limb * kBase + low limb), least
+// significant first: the division of short texts works on them.
+
+inline constexpr std::size_t kDigitsPerWord = 2 * kDigitsPerLimb;
+
+// How many words hold a number of up to n digits.
+constexpr std::size_t WordsFor(std::size_t n) { return (n + kDigitsPerWord - 1) / kDigitsPerWord; }
+
+// The words of a text of digits "0".."9", WordsFor(digits.size()) of them
+// written to out and that count returned; a text with a zero in front gives
+// a zero word on top. The text is not checked.
+std::size_t ReadWords(std::string_view digits, std::uint64_t* out);
+
+// How many decimal digits the normalized words p[0..n) have; 0 for zero.
+std::size_t WordDigitCount(const std::uint64_t* p, std::size_t n);
+
+// The digits of the normalized words p[0..n), n >= 1, most significant
+// first: exactly WordDigitCount(p, n) characters written from out on.
+void WriteWords(const std::uint64_t* p, std::size_t n, char* out);
+
 // ---- Comparison ----------------------------------------------------------------
 
 // -1, 0 or 1 as a is less than, equal to or greater than b (normalized).

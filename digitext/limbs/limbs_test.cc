@@ -65,6 +65,12 @@ const Way kWays[] = {{"chosen", FromDigits, WriteDigits},
                      {"AVX2 rounds alone", FromDigits, WriteDigitsAvx2},
                      {"portable", FromDigitsPortable, WriteDigitsPortable}};
 
+Limb Pow10(std::size_t k) {
+  Limb p = 1;
+  while (k-- > 0) p *= 10;
+  return p;
+}
+
 std::string RandomText(std::size_t n, std::mt19937_64& rng) {
   std::string t(n, '0');
   for (char& c : t) c = static_cast<char>('0' + rng() % 10);
@@ -154,6 +160,62 @@ TEST(WriteDigitsTest, EveryFourDigitGroup) {
     EXPECT_EQ(out, want) << way.name;
     EXPECT_EQ(FromDigits(out), x) << way.name << " round trip";
   }
+}
+
+// ---- Words of eighteen digits ----------------------------------------------
+
+// The words of limbs x: word i is limbs 2i and 2i + 1, n words in all.
+std::vector<std::uint64_t> WordsOfLimbs(const Natural& x, std::size_t n) {
+  std::vector<std::uint64_t> words(n, 0);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    words[i / 2] += i % 2 == 0 ? x[i] : std::uint64_t{x[i]} * kBase;
+  }
+  return words;
+}
+
+// Every length to past a dozen words, each text alone in a block of its
+// size: the top word's characters are read eight at a time from the text's
+// start, so a read before or past the text shows under the address
+// sanitizer.
+TEST(ReadWordsTest, AgainstTheLimbs) {
+  std::mt19937_64 rng(kSeed + 5);
+  for (std::size_t n = 0; n <= 240; ++n) {
+    for (const std::string& text : TextsOfLength(n, rng)) {
+      const Span alone(text, 0);
+      std::vector<std::uint64_t> got(WordsFor(n) + 1, 0x5a5a5a5a5a5a5a5a);
+      ASSERT_EQ(ReadWords(std::string_view(alone.data(), alone.size()), got.data()), WordsFor(n))
+          << "length " << n;
+      EXPECT_EQ(got.back(), 0x5a5a5a5a5a5a5a5au) << "length " << n;
+      got.pop_back();
+      ASSERT_EQ(got, WordsOfLimbs(ReferenceLimbs(text), WordsFor(n)))
+          << "length " << n << ", text " << text.substr(0, 40);
+    }
+  }
+}
+
+// Every digit count of the top word, over one to a dozen words, written
+// between guard bytes at every alignment of eight.
+TEST(WriteWordsTest, AgainstOneLimbAtATime) {
+  std::mt19937_64 rng(kSeed + 6);
+  for (std::size_t limbs = 1; limbs <= 24; ++limbs) {
+    for (Fill fill : {Fill::kRandom, Fill::kMaximal, Fill::kSparse, Fill::kTopOnly}) {
+      for (std::size_t top_digits = 1; top_digits <= kDigitsPerLimb; ++top_digits) {
+        Natural x = MakeOperand(limbs, fill, rng);
+        x.back() = static_cast<Limb>(x.back() % Pow10(top_digits));
+        if (x.back() < Pow10(top_digits - 1)) x.back() += static_cast<Limb>(Pow10(top_digits - 1));
+        const std::vector<std::uint64_t> words = WordsOfLimbs(x, (limbs + 1) / 2);
+        const std::size_t digits = DigitCount(x.data(), x.size());
+        ASSERT_EQ(WordDigitCount(words.data(), words.size()), digits) << limbs << " limbs";
+        for (std::size_t alignment = 0; alignment < 8; ++alignment) {
+          Output out(digits, alignment);
+          WriteWords(words.data(), words.size(), out.data());
+          ASSERT_TRUE(out.GuardsIntact()) << limbs << " limbs, " << digits << " digits";
+          ASSERT_EQ(out.text(), ReferenceDigits(x, digits)) << limbs << " limbs";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(WordDigitCount(nullptr, 0), 0u);
 }
 
 TEST(WriteDigitsTest, TextsAndZero) {
