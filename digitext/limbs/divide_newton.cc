@@ -47,7 +47,13 @@
 // subtractions mend it. D is found modulo M = B^N - 1 for N >= nv + 1, from
 // W and the wrap-around product q^ v: as 5v < M, the residues of [0, 4v)
 // lie in [0, 4v) and those of [-v, 0) in [M - v, M), so that a residue D'
-// (in [0, M]) stands for D' when D' < 4v, and for D' - M otherwise. Blocks
+// (in [0, M]) stands for D' when D' < 4v, and for D' - M otherwise. Where
+// nv + 1 is a little above a power of two N (the fast transform lengths),
+// M = B^N - 1 with N < nv + 1 serves too, with e = nv + 1 - N limbs more
+// found apart: E = D + v lies in [0, 5v), below M B^e, so E is fixed by E
+// mod M and E mod B^e, the latter from the low e limbs of W, v and q^ alone
+// (a product of e by e limbs). As B^N = 0 modulo B^e, M = -1 there, and
+// E = R + M j for R = E mod M and j = (R - E) mod B^e. Blocks
 // run from the top, as in long division, all with the same X. Each costs a
 // guess product of about k by t limbs and a wrap-around product of about
 // nv limbs; the reciprocal, about one product of t limbs and one wrap-around
@@ -269,6 +275,7 @@ struct Blocks {
   std::size_t k;       // limbs of a full block
   std::size_t t;       // limbs of v the reciprocal is of
   std::size_t wrap;    // the modulus B^wrap - 1 of the block products, or 0
+  std::size_t extra;   // nv + 1 - wrap when the modulus is below B^(nv+1), else 0
   std::size_t points;  // the guess products' transform length, or 0 for Multiply
 };
 
@@ -310,6 +317,27 @@ std::size_t GuessPoints(std::size_t k, std::size_t t, bool guard) {
   return CheapTransformLength(coefficients);
 }
 
+// The modulus B^n - 1 of the block products for a divisor of nv limbs,
+// and the limbs below B^(nv+1) it leaves to find apart (see the top): the
+// cheap length from nv + 1 on, or the power of two below nv + 1 when it is
+// cheaper and at most kDivWrapExtraLimbs short.
+struct Wrap {
+  std::size_t n;
+  std::size_t extra;
+};
+
+Wrap BlockWrap(std::size_t nv) {
+  const std::size_t whole = WrapLength(nv + 1);
+  std::size_t power = 1;
+  while (2 * power < nv + 1) power *= 2;
+  const std::size_t extra = nv + 1 - power;
+  if (whole != 0 && extra <= kDivWrapExtraLimbs && extra < power && WrapLength(power) == power &&
+      TransformCost(power) < TransformCost(whole)) {
+    return {power, extra};
+  }
+  return {whole, 0};
+}
+
 // guard: one limb more in the reciprocal (t = k + 2), for the quotient's
 // last block worked out with a limb below it.
 Blocks PlanBlocks(std::size_t m, std::size_t nv, bool guard) {
@@ -317,13 +345,14 @@ Blocks PlanBlocks(std::size_t m, std::size_t nv, bool guard) {
   if (count == 1 && 2 * m > nv && m >= 2) count = 2;
   // D = W - q^ v is known to lie within 5v < B^(nv+1): modulo B^N - 1 for
   // N >= nv + 1, when that is shorter than the product of k by nv limbs.
-  const std::size_t wrap = WrapLength(nv + 1);
+  const Wrap wrap = BlockWrap(nv);
   auto plan = [&](std::size_t c) {
     Blocks b{};
     b.count = c;
     b.k = (m + c - 1) / c;
     b.t = std::min(b.k + (guard ? 2 : 1), nv);
-    b.wrap = wrap != 0 && wrap < nv + b.k ? wrap : 0;
+    b.wrap = wrap.n != 0 && wrap.n < nv + b.k ? wrap.n : 0;
+    b.extra = b.wrap != 0 ? wrap.extra : 0;
     b.points = GuessPoints(b.k, b.t, guard);
     return b;
   };
@@ -340,6 +369,11 @@ Blocks PlanBlocks(std::size_t m, std::size_t nv, bool guard) {
   return best;
 }
 
+// The residue area of SubtractShortWrapped.
+std::size_t ShortWrapItch(std::size_t nv, std::size_t wrap, std::size_t extra) {
+  return (nv + 1) + 4 * extra + wrap;
+}
+
 // Where DivRemNewton's scratch goes: X and the guess product, then the
 // reciprocal's scratch, which the blocks take over once X is made (the
 // factors' transforms, the block product and the window's residue, or the
@@ -351,13 +385,17 @@ struct NewtonLayout {
     reciprocal = guess + b.k + b.t + 3;
     x_points = reciprocal;
     v_points = x_points + (b.points != 0 ? FixedFactor::StorageItch(b.points) : 0);
-    product = v_points + (b.wrap != 0 ? FixedFactor::StorageItch(b.wrap) : 0);
+    v_residue = v_points + (b.wrap != 0 ? FixedFactor::StorageItch(b.wrap) : 0);
+    product = v_residue + (b.extra != 0 ? b.wrap : 0);
     residue = product + b.wrap;
-    fixed = product + (b.wrap != 0 ? 2 * b.wrap : nv + b.k);
+    // The residue of W, or for a modulus below B^(nv+1) E, the low limbs
+    // and their product, and q^ folded.
+    const std::size_t residue_limbs = b.extra != 0 ? ShortWrapItch(nv, b.wrap, b.extra) : b.wrap;
+    fixed = product + (b.wrap != 0 ? b.wrap + residue_limbs : nv + b.k);
     const std::size_t blocks_end = fixed + FixedFactor::ProductItch(std::max(b.points, b.wrap));
     end = std::max(blocks_end, reciprocal + ReciprocalItch(b.t));
   }
-  std::size_t x, guess, reciprocal, x_points, v_points, product, residue, fixed, end;
+  std::size_t x, guess, reciprocal, x_points, v_points, v_residue, product, residue, fixed, end;
 };
 
 // W[0 .. nv + kb) -= q^ v, where q^ = qb[0..kb), product = q^ v mod (B^N - 1)
@@ -390,6 +428,45 @@ void SubtractWrapped(Limb* w, Limb* qb, std::size_t kb, const Limb* v, std::size
     SubWord(qb, kb, 1);
   }
   std::copy(residue, residue + nv + 1, w);
+  std::fill(w + nv + 1, w + nw, 0);
+}
+
+// The same for a modulus below B^(nv+1): N = wrap = nv + 1 - extra,
+// product = q^ v mod M (M = B^N - 1, fully reduced), v_residue = v mod M.
+// E = D + v, in [0, 5v), is found from R = E mod M and L = E mod B^extra
+// (the top of the file), then D = E - v, or E with q^ lowered by one when
+// E < v. Leaves D (or D + v) in W[0 .. nv + 1), zeros above. The residue
+// area holds ShortWrapItch limbs.
+void SubtractShortWrapped(Limb* w, Limb* qb, std::size_t kb, const Limb* v, const Limb* v_residue,
+                          std::size_t nv, std::size_t wrap, std::size_t extra, const Limb* product,
+                          Limb* area) {
+  const std::size_t nw = nv + kb;
+  Limb* e = area;          // E, nv + 1 limbs: R below B^N, j above
+  Limb* low = e + nv + 1;  // L, extra limbs
+  Limb* j = low + extra;   // j, extra limbs
+  Limb* qv = j + extra;    // q^ v mod B^extra, 2 extra limbs
+  // R = (W - q^ v + v) mod M, in [0, M] after each step, then [0, M).
+  ReduceWrapped(w, nw, wrap, e);
+  if (SubN(e, e, product, wrap) != 0) SubWord(e, wrap, 1);
+  if (AddN(e, e, v_residue, wrap) != 0) AddWord(e, wrap, 1);
+  if (std::all_of(e, e + wrap, [](Limb x) { return x == kBase - 1; })) std::fill(e, e + wrap, 0);
+  // L = (W + v - q^ v) mod B^extra.
+  MultiplyBasecase(qb, std::min(kb, extra), v, extra, qv);
+  std::copy(w, w + extra, low);
+  AddN(low, low, v, extra);
+  SubN(low, low, qv, extra);
+  // j = (R - L) mod B^extra; E = R + j B^N - j, which cannot go below zero.
+  SubN(j, e, low, extra);
+  std::copy(j, j + extra, e + wrap);
+  [[maybe_unused]] const Limb borrow = Sub(e, e, nv + 1, j, extra);
+  assert(borrow == 0);
+  // D = E - v, or D + v = E with q^ one less.
+  if (e[nv] == 0 && CompareN(e, v, nv) < 0) {
+    SubWord(qb, kb, 1);
+  } else {
+    Sub(e, e, nv + 1, v, nv);
+  }
+  std::copy(e, e + nv + 1, w);
   std::fill(w + nv + 1, w + nw, 0);
 }
 
@@ -443,7 +520,13 @@ void DivRemNewton(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t n
   std::optional<FixedFactor> by_x;
   if (b.points != 0) by_x.emplace(x, t + 1, b.points, scratch + at.x_points);
   std::optional<FixedFactor> by_v;
-  if (b.wrap != 0) by_v.emplace(v, nv, b.wrap, scratch + at.v_points);
+  Limb* v_residue = scratch + at.v_residue;
+  if (b.extra != 0) {
+    ReduceWrapped(v, nv, b.wrap, v_residue);
+    by_v.emplace(v_residue, b.wrap, b.wrap, scratch + at.v_points);
+  } else if (b.wrap != 0) {
+    by_v.emplace(v, nv, b.wrap, scratch + at.v_points);
+  }
   // guess[0 ..) = U X for the top limbs U of a window.
   auto guess_product = [&](const Limb* top, std::size_t limbs) {
     if (by_x) {
@@ -480,7 +563,18 @@ void DivRemNewton(Limb* q, Limb* u, std::size_t nu, const Limb* v, std::size_t n
     assert(qhat[kb] == 0);
     std::copy(qhat, qhat + kb, qb);
     // W -= q^ v, mended to [0, 4v) (q^ then at most one too large).
-    if (b.wrap != 0 && b.wrap < nv + kb) {
+    if (b.extra != 0) {
+      // q^ folded first where it is longer than the modulus.
+      Limb* area = scratch + at.residue;
+      const Limb* factor = qb;
+      if (kb > b.wrap) {
+        Limb* folded = area + ShortWrapItch(nv, b.wrap, b.extra) - b.wrap;
+        ReduceWrapped(qb, kb, b.wrap, folded);
+        factor = folded;
+      }
+      by_v->MultiplyWrapped(factor, std::min(kb, b.wrap), product, fixed_scratch);
+      SubtractShortWrapped(w, qb, kb, v, v_residue, nv, b.wrap, b.extra, product, area);
+    } else if (b.wrap != 0 && b.wrap < nv + kb) {
       by_v->MultiplyWrapped(qb, kb, product, fixed_scratch);
       SubtractWrapped(w, qb, kb, v, nv, b.wrap, product, scratch + at.residue);
     } else {

@@ -138,6 +138,17 @@ inline constexpr std::size_t kDivReciprocalBasecase = 14;
 // 148; 640 / 3,000 235 against 170, 800 / 3,000 212 against 154.
 inline constexpr std::size_t kDivFixedFactorThreshold = 400;
 
+// Block products of Newton division modulo B^N - 1 for N the power of two
+// below nv + 1 (the rest, nv + 1 - N limbs, by a short product) where that
+// is at most this many limbs short; else N from nv + 1 up, where past a
+// power of two the only fast length is the next one, twice as long
+// (DivRemNewton, divisor limbs). 32,766-digit dividends, Remainder and
+// Divide, modulus from nv + 1 against below it: by 4,700 digits (12 limbs
+// short) 277 us against 168 and 279 against 186; 5,200 (67) 226 against
+// 187 and 274 against 194; 5,600 (112) a tie, 124 against 122 and 135
+// against 132; 5,700 (123) a tie, 179 against 181 and 199 against 196.
+inline constexpr std::size_t kDivWrapExtraLimbs = 112;
+
 // One chain of pair steps -> kModChains chains side by side (ModTwoLimbs,
 // dividend limbs), for a remainder without its quotient: the chains pay
 // about 100 ns for B^(2m) mod d and their joining. 128 limbs 197 ns
