@@ -320,7 +320,8 @@ std::size_t GuessPoints(std::size_t k, std::size_t t, bool guard) {
 // The modulus B^n - 1 of the block products for a divisor of nv limbs,
 // and the limbs below B^(nv+1) it leaves to find apart (see the top): the
 // cheap length from nv + 1 on, or the power of two below nv + 1 when it is
-// cheaper and at most kDivWrapExtraLimbs short.
+// cheaper, at least kDivWrapBelowFrom, and at most kDivWrapExtraLimbs and
+// a quarter of itself short.
 struct Wrap {
   std::size_t n;
   std::size_t extra;
@@ -331,7 +332,8 @@ Wrap BlockWrap(std::size_t nv) {
   std::size_t power = 1;
   while (2 * power < nv + 1) power *= 2;
   const std::size_t extra = nv + 1 - power;
-  if (whole != 0 && extra <= kDivWrapExtraLimbs && extra < power && WrapLength(power) == power &&
+  if (whole != 0 && power >= kDivWrapBelowFrom && extra <= kDivWrapExtraLimbs &&
+      4 * extra <= power && WrapLength(power) == power &&
       TransformCost(power) < TransformCost(whole)) {
     return {power, extra};
   }

@@ -914,15 +914,16 @@ TEST(NewtonDivisionTest, AroundProductLengths) {
 
 // Divisors of nv limbs a little over a power of two N, whose block
 // products go modulo B^N - 1 with nv + 1 - N limbs found apart: from 1 to
-// kDivWrapExtraLimbs of them, and one more (the modulus from nv + 1 on
-// again), with quotients of one block split in two, of blocks longer than
+// the most allowed (N / 4 or kDivWrapExtraLimbs), and one more (the
+// modulus from nv + 1 on again), with quotients of one block split in two, of blocks longer than
 // N (folded before the product) and of many; divisors of every fill. Each
 // against long division, with the quotient alone as well.
 TEST(NewtonDivisionTest, ModulusBelowTheDivisor) {
   const std::uint64_t seed = kSeed + 20;
   std::mt19937_64 rng(seed);
-  for (std::size_t n : Sizes{512, 1024, 2048}) {
-    for (std::size_t extra : Sizes{1, 2, 12, kDivWrapExtraLimbs, kDivWrapExtraLimbs + 1}) {
+  for (std::size_t n : Sizes{kDivWrapBelowFrom, 512, 1024, 2048}) {
+    for (std::size_t extra :
+         Sizes{1, 2, 12, n / 4, n / 4 + 1, kDivWrapExtraLimbs, kDivWrapExtraLimbs + 1}) {
       const std::size_t nb = n + extra - 1;
       for (std::size_t nq : Sizes{nb, 3 * nb + 7, 6 * nb - 1}) {
         if (n == 2048 && nq > nb) continue;  // long division, the oracle, grows as nq nb

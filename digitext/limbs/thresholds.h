@@ -147,7 +147,11 @@ inline constexpr std::size_t kDivFixedFactorThreshold = 400;
 // short) 277 us against 168 and 279 against 186; 5,200 (67) 226 against
 // 187 and 274 against 194; 5,600 (112) a tie, 124 against 122 and 135
 // against 132; 5,700 (123) a tie, 179 against 181 and 199 against 196.
+// Not below 256 limbs, where the transform of 256 points saves little over
+// one of 128, and not more than a quarter of N short (at 2,700 digits, 45
+// limbs over 256, 242 us against 238 and 242 against 238).
 inline constexpr std::size_t kDivWrapExtraLimbs = 112;
+inline constexpr std::size_t kDivWrapBelowFrom = 256;
 
 // One chain of pair steps -> kModChains chains side by side (ModTwoLimbs,
 // dividend limbs), for a remainder without its quotient: the chains pay
