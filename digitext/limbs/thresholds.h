@@ -130,13 +130,15 @@ inline constexpr std::size_t kDivShortLimbs = 64;
 inline constexpr std::size_t kDivReciprocalBasecase = 14;
 
 // Guess products by Multiply -> by the reciprocal's transform made once for
-// all blocks (DivRemNewton, limbs of the reciprocal plus one): below the
-// length where Multiply itself turns to the transform, its Karatsuba
-// products are cheaper than two transforms a prime ('Shape', divisor /
-// quotient limbs, Multiply against the fixed transform): 128 / 128 11.2 us
-// against 17.8 us; 320 / 3,000 166 against 159, 500 / 3,000 147 against
-// 148; 640 / 3,000 235 against 170, 800 / 3,000 212 against 154.
-inline constexpr std::size_t kDivFixedFactorThreshold = 400;
+// all blocks (DivRemNewton, limbs of the reciprocal plus one): below it,
+// Multiply's Karatsuba products are cheaper than two transforms a prime.
+// With the AVX-512 transforms the point moved down from 400 (Divide of a
+// 32,766-digit text, divisor digits, 400 against 160, one run): 1,700 124
+// us against 110, 2,000 158 against 118, 2,600 200 against 131, 3,200 212
+// against 130, 3,500 206 against 138; 1,300 a tie (121 against 122), and
+// the divisors over 18,000 digits alike. At 128 the remainder by 1,300
+// digits lost (120 us against 130).
+inline constexpr std::size_t kDivFixedFactorThreshold = 160;
 
 // Block products of Newton division modulo B^N - 1 for N the power of two
 // below nv + 1 (the rest, nv + 1 - N limbs, by a short product) where that
