@@ -119,6 +119,10 @@ struct Goal {
 // times while the 32,767-digit exponent is halved as a text, then once more
 // into a square too long for any text (kTooLong).
 #define DIGITEXT_SLOWEST_POWER "Power 2,047 digits ^ 9x32763.9984"
+// The slowest divisions: by 4,700 digits as the goal was set, and by 12,800
+// and 22,000 digits, the slowest of a sweep over divisor lengths by 100
+// digits once Newton division's block products could go modulo a power of
+// two just below the divisor (bench/worst_case_benchmark.cc).
 
 constexpr Goal kGoals[] = {
     {"Multiply at the largest balanced size", Against::kGmpCompute, 0.8, "1.07", "issue 12",
@@ -152,7 +156,9 @@ constexpr Goal kGoals[] = {
      "Remainder 9 / 4;Remainder 73 / 18;Remainder 734 / 189;"
      "Power \"7\" ^ \"9\";Power \"13\" ^ \"15\";Power \"123\" ^ \"8\""},
     {"The slowest single call within the limits", Against::kTime, 200e3, "0.32 ms", "issue 12",
-     DIGITEXT_SLOWEST_POWER ";Divide 32,766 / 4,700;Remainder 32,766 / 4,700"},
+     DIGITEXT_SLOWEST_POWER
+     ";Divide 32,766 / 4,700;Remainder 32,766 / 4,700;Divide 32,766 / 12,800;"
+     "Remainder 32,766 / 12,800;Divide 32,766 / 22,000;Remainder 32,766 / 22,000"},
     {"Power of \"0\", \"1\", \"00\", \"10\" with a 32,767-character exponent, results and "
      "errors unchanged",
      Against::kTime, 5e3, "0.25 ms", "issue 12",
@@ -775,7 +781,7 @@ Cells AllCells() {
   auto& x = cells.extra;
   x.push_back([] { return PowerCell("", "3", "62877"); });
   for (const char* routine : {"Divide", "SmallQuotient", "Remainder"}) {
-    for (const std::int64_t divisor : {1, 5000, 4700}) {
+    for (const std::int64_t divisor : {1, 5000, 4700, 12800, 22000}) {
       x.push_back([=] { return DivisionCell(routine, "", High(32766, 1), Low(divisor, 2)); });
     }
   }

@@ -307,8 +307,11 @@ std::vector<Case> Cases() {
   // ---- Divide: a 32,767-digit dividend by a divisor of each size class;
   // divisors of nines, powers of ten and top limbs near half the base; the
   // sizes where the algorithms switch (a divisor of 2 or 3 limbs, of 11 or
-  // 12, a quotient of 3 or 4 limbs) and the slowest sizes of a sweep over
-  // every divisor length (6,624 and 13,419 digits).
+  // 12, a quotient of 3 or 4 limbs) and the slowest sizes of sweeps over
+  // divisor lengths (6,624 and 13,419 digits in an earlier one; 12,800 and
+  // 22,000, in the stretches from 11,800 to 13,100 and from 20,600 to
+  // 23,500, in one by 100 digits once Newton division's block products could
+  // go modulo a power of two just below the divisor).
   const auto divide = [&c](std::string shape, Ending expected, std::function<Operands()> make) {
     c.push_back(
         Make<Arithmetic<digitext::Divide>>("Divide", std::move(shape), expected, std::move(make)));
@@ -324,13 +327,15 @@ std::vector<Case> Cases() {
   divide("9.r32766/r99_long_division", AnyText(), [=] { return Texts(dividend(), Random(99, 5)); });
   divide("9.r32766/r100_reciprocal", AnyText(), [=] { return Texts(dividend(), Random(100, 5)); });
   divide("9.r32766/r1000", AnyText(), [=] { return Texts(dividend(), Random(1000, 5)); });
-  divide("9.r32766/r6624_slowest", AnyText(), [=] { return Texts(dividend(), Random(6624, 5)); });
+  divide("9.r32766/r6624", AnyText(), [=] { return Texts(dividend(), Random(6624, 5)); });
   divide("9.r32766/4999.9x6620", AnyText(),
          [=] { return Texts(dividend(), "4999" + Rep('9', 6620)); });
   divide("9.r32766/499999999.9x6615", AnyText(),
          [=] { return Texts(dividend(), "499999999" + Rep('9', 6615)); });
   divide("9.r32766/r10000", AnyText(), [=] { return Texts(dividend(), Random(10000, 5)); });
+  divide("9.r32766/r12800_slowest", AnyText(), [=] { return Texts(dividend(), Random(12800, 5)); });
   divide("9.r32766/r13419", AnyText(), [=] { return Texts(dividend(), Random(13419, 5)); });
+  divide("9.r32766/r22000_slowest", AnyText(), [=] { return Texts(dividend(), Random(22000, 5)); });
   divide("9.r32766/r16383", AnyText(), [=] { return Texts(dividend(), Random(16383, 5)); });
   divide("9.r32766/r32740_quotient_3_limbs", AnyText(),
          [=] { return Texts(dividend(), Random(32740, 5)); });
@@ -357,8 +362,10 @@ std::vector<Case> Cases() {
   };
   small("9x32766/1", Chars(32766), [] { return Texts(Rep('9', 32766), "1"); });
   small("9x32766/2", Chars(32766), [] { return Texts(Rep('9', 32766), "2"); });
-  small("0.9.r32765/r6624_slowest", AnyText(),
+  small("0.9.r32765/r6624", AnyText(),
         [] { return Texts("09" + Random(32765, 4), Random(6624, 5)); });
+  small("0.9.r32765/r12800_slowest", AnyText(),
+        [] { return Texts("09" + Random(32765, 4), Random(12800, 5)); });
   small("0.9.r32765/r13419", AnyText(),
         [] { return Texts("09" + Random(32765, 4), Random(13419, 5)); });
   small("9x32767/0x32767_zero_divisor", Raises(kNegative),
@@ -383,10 +390,13 @@ std::vector<Case> Cases() {
   remainder("0.9.r32765%r99_long_division", AnyText(),
             [=] { return Texts(long_dividend(), Random(99, 5)); });
   remainder("0.9.r32765%r4698", AnyText(), [=] { return Texts(long_dividend(), Random(4698, 5)); });
-  remainder("0.9.r32765%r6624_slowest", AnyText(),
-            [=] { return Texts(long_dividend(), Random(6624, 5)); });
+  remainder("0.9.r32765%r6624", AnyText(), [=] { return Texts(long_dividend(), Random(6624, 5)); });
+  remainder("0.9.r32765%r12800_slowest", AnyText(),
+            [=] { return Texts(long_dividend(), Random(12800, 5)); });
   remainder("0.9.r32765%r13419", AnyText(),
             [=] { return Texts(long_dividend(), Random(13419, 5)); });
+  remainder("0.9.r32765%r22000_slowest", AnyText(),
+            [=] { return Texts(long_dividend(), Random(22000, 5)); });
   remainder("0.9.r32765%r16383", AnyText(),
             [=] { return Texts(long_dividend(), Random(16383, 5)); });
   remainder("0x32766.1%0x32766.7_zeros_in_front", Chars(1),

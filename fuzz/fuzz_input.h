@@ -57,8 +57,19 @@ inline constexpr std::size_t kSwitchLimbs[] = {
     limbs::kDivNewtonMinQuotient,   // quotient limbs: long division -> Newton
     limbs::kDivNewtonMinDivisor,    // divisor limbs: long division -> Newton
     limbs::kDivReciprocalBasecase,  // reciprocal: long division -> Newton step
-    limbs::kSquareKaratsubaThreshold, limbs::kSquareNttThreshold, limbs::kNttUnbalancedThreshold,
-    limbs::kKaratsubaThreshold,       limbs::kNttThreshold,
+    limbs::kDivShortLimbs,          // dividend limbs: long division in words -> in limbs
+    limbs::kSquareKaratsubaThreshold,
+    limbs::kSquareNttThreshold,
+    limbs::kNttUnbalancedThreshold,
+    limbs::kKaratsubaThreshold,
+    limbs::kNttThreshold,
+};
+
+// Switch points counted in digits: the last length before and the first
+// from.
+inline constexpr std::size_t kSwitchDigits[] = {
+    limbs::kDivStreamDigits,  // dividend digits: a short divisor's quotient through the limbs
+                              // -> a block at a time
 };
 
 // Where a square's transform first doubles past the shortest one squares
@@ -78,13 +89,19 @@ struct Table {
 };
 
 constexpr Table Make() {
-  std::array<std::size_t, std::size(kFixed) + 3 * std::size(kSwitchLimbs) + 2> all{};
+  std::array<std::size_t,
+             std::size(kFixed) + 3 * std::size(kSwitchLimbs) + 2 * std::size(kSwitchDigits) + 2>
+      all{};
   std::size_t n = 0;
   for (const std::size_t c : kFixed) all[n++] = c;
   for (const std::size_t k : kSwitchLimbs) {
     all[n++] = (k - 1) * limbs::kDigitsPerLimb;
     all[n++] = (k - 1) * limbs::kDigitsPerLimb + 1;
     all[n++] = k * limbs::kDigitsPerLimb;
+  }
+  for (const std::size_t k : kSwitchDigits) {
+    all[n++] = k - 1;
+    all[n++] = k;
   }
   all[n++] = SquareTransformDoubling() * limbs::kDigitsPerLimb;
   all[n++] = SquareTransformDoubling() * limbs::kDigitsPerLimb + 1;
