@@ -481,6 +481,79 @@ struct WordDivisor {
 // at least D, makes min(floor(Xt / Yt), D - 1) the quotient or one more.
 // Xt / Yt stays below D (1 + 2^-60) < 2^64, so the top word of Xt is below
 // Yt, as the word division wants.
+// A number below 2^192 in three words, low word first.
+struct Words3 {
+  U64 w0, w1, w2;
+};
+
+// (x D + add) mod 2^192, for x below 2^128 D and add below 2^64.
+inline Words3 TimesDPlus(Words3 x, U64 add) {
+  const U128 a = static_cast<U128>(x.w0) * kD + add;
+  const U128 b = static_cast<U128>(x.w1) * kD + static_cast<U64>(a >> 64);
+  return {static_cast<U64>(a), static_cast<U64>(b), x.w2 * kD + static_cast<U64>(b >> 64)};
+}
+
+// Knuth's long division as LongDivideWords below, for a divisor of three
+// words, with the remainder held as one binary number. The window
+// W = R D + u[j], R the remainder so far (below v), has R itself for its
+// top three words X, so the guess g is formed from R by shifts, as below;
+// and R' = W - g v = (R D + u[j]) - g v lies in (-v, v), below 2^181 in
+// size: its value mod 2^192, from three products by D and three by g, is
+// exact, and its top bit tells whether g was one too large. The chain from
+// one guess to the next is then the products by g, one subtraction of three
+// words and the shifts, with no splitting of products into digits of D; the
+// remainder is turned into digits of D once, at the end.
+void LongDivideThreeWords(U64* w, U64* u, std::size_t nu, const U64* v, int e, int k,
+                          const WordDivisor& top) {
+  const Words3 vb = TimesDPlus(TimesDPlus({v[2], 0, 0}, v[1]), v[0]);
+  Words3 r = TimesDPlus(TimesDPlus({u[nu - 1], 0, 0}, u[nu - 2]), u[nu - 3]);
+  for (std::size_t j = nu - 3; j-- > 0;) {
+    U64 xt1, xt0;
+    if (e != 0) {
+      xt1 = (r.w2 << (64 - e)) | (r.w1 >> e);
+      xt0 = (r.w1 << (64 - e)) | (r.w0 >> e);
+    } else {
+      // r.w2 is zero here, as R < v < 2^64 D.
+      xt1 = (r.w1 << k) | ((r.w0 >> 1) >> (63 - k));
+      xt0 = r.w0 << k;
+    }
+    U64 g = std::min<U64>(top.Quotient(xt1, xt0), kD - 1);
+    const Words3 x = TimesDPlus(r, u[j]);
+    const U128 c = static_cast<U128>(g) * vb.w0;
+    const U128 d = static_cast<U128>(g) * vb.w1 + static_cast<U64>(c >> 64);
+    const U64 s2 = g * vb.w2 + static_cast<U64>(d >> 64);
+    const U128 x10 = (static_cast<U128>(x.w1) << 64) | x.w0;
+    const U128 s10 = (static_cast<U128>(static_cast<U64>(d)) << 64) | static_cast<U64>(c);
+    const U128 n10 = x10 - s10;
+    U64 n2 = x.w2 - s2 - static_cast<U64>(x10 < s10);
+    U128 n = n10;
+    if ((n2 >> 63) != 0) {
+      // One too large: W - g v is in (-v, 0), and one v brings it back.
+      --g;
+      const U128 v10 = (static_cast<U128>(vb.w1) << 64) | vb.w0;
+      n = n10 + v10;
+      n2 += vb.w2 + static_cast<U64>(n < v10);
+      assert((n2 >> 63) == 0);
+    }
+    r = {static_cast<U64>(n), static_cast<U64>(n >> 64), n2};
+    assert(r.w2 < vb.w2 || (r.w2 == vb.w2 && ((static_cast<U128>(r.w1) << 64) | r.w0) <
+                                                 ((static_cast<U128>(vb.w1) << 64) | vb.w0)));
+    w[j] = g;
+  }
+  // R < v < D^3 in digits of D: R = h 2^64 + r.w0 with h < 2^116 < D^2;
+  // h = a D + b. With 2^64 = 18 D + t (t < D / 2), b 2^64 + r.w0 =
+  // 18 b D + (b t + r.w0), the last below D^2 / 2 + 2^64 < D^2, = c D +
+  // u[0]; then floor(R / D) = a 2^64 + 18 b + c < D^2 gives u[2] and u[1]
+  // (18 b + c = floor((b 2^64 + r.w0) / D) is below 2^64, as b < D).
+  constexpr U64 kWrap = static_cast<U64>((U128{1} << 64) - U128{18} * kD);
+  static_assert(kWrap < kD / 2);
+  U64 b;
+  const U64 a = SplitHigh((static_cast<U128>(r.w2) << 64) | r.w1, b);
+  const U64 c = SplitHigh(static_cast<U128>(b) * kWrap + r.w0, u[0]);
+  u[2] = SplitHigh((static_cast<U128>(a) << 64) | (18 * b + c), u[1]);
+  for (std::size_t i = 3; i < nu; ++i) u[i] = 0;
+}
+
 void LongDivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t nv) {
   const U128 y = static_cast<U128>(v[nv - 1]) * kD + v[nv - 2];
   const U64 y_high = static_cast<U64>(y >> 64);
@@ -490,6 +563,10 @@ void LongDivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t n
   const int k = y_high != 0 ? 0 : 64 - static_cast<int>(bits::BitWidth(static_cast<U64>(y)));
   // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult): Y >= D > 2^59, so k <= 4
   const WordDivisor top(y_high != 0 ? static_cast<U64>(y >> e) : static_cast<U64>(y) << k);
+  if (nv == 3) {
+    LongDivideThreeWords(w, u, nu, v, e, k, top);
+    return;
+  }
   for (std::size_t j = nu - nv; j-- > 0;) {
     U64* window = u + j;  // nv + 1 words, below v D
     const U64 u2 = window[nv];
