@@ -470,7 +470,8 @@ struct WordDivisor {
 
 // Knuth's long division in digits of D on words u[0..nu) and v[0..nv),
 // nv >= 2, u's top nv words below v: w[0 .. nu - nv) = u div v, u mod v
-// left in u[0..nv) (the words above it zero).
+// left in u[0..nv) (the words above it zero) where remainder is set; where
+// it is not, u is left holding what the division made of it.
 //
 // The guess. Let Y = v[nv-1] D + v[nv-2] >= D (v's top two words) and, for
 // a window W of nv + 1 words, X = floor(W / D^(nv-2)), its top three.
@@ -504,7 +505,7 @@ inline Words3 TimesDPlus(Words3 x, U64 add) {
 // words and the shifts, with no splitting of products into digits of D; the
 // remainder is turned into digits of D once, at the end.
 void LongDivideThreeWords(U64* w, U64* u, std::size_t nu, const U64* v, int e, int k,
-                          const WordDivisor& top) {
+                          const WordDivisor& top, bool remainder) {
   const Words3 vb = TimesDPlus(TimesDPlus({v[2], 0, 0}, v[1]), v[0]);
   Words3 r = TimesDPlus(TimesDPlus({u[nu - 1], 0, 0}, u[nu - 2]), u[nu - 3]);
   for (std::size_t j = nu - 3; j-- > 0;) {
@@ -540,6 +541,7 @@ void LongDivideThreeWords(U64* w, U64* u, std::size_t nu, const U64* v, int e, i
                                                  ((static_cast<U128>(vb.w1) << 64) | vb.w0)));
     w[j] = g;
   }
+  if (!remainder) return;
   // R < v < D^3 in digits of D: R = h 2^64 + r.w0 with h < 2^116 < D^2;
   // h = a D + b. With 2^64 = 18 D + t (t < D / 2), b 2^64 + r.w0 =
   // 18 b D + (b t + r.w0), the last below D^2 / 2 + 2^64 < D^2, = c D +
@@ -554,7 +556,7 @@ void LongDivideThreeWords(U64* w, U64* u, std::size_t nu, const U64* v, int e, i
   for (std::size_t i = 3; i < nu; ++i) u[i] = 0;
 }
 
-void LongDivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t nv) {
+void LongDivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t nv, bool remainder) {
   const U128 y = static_cast<U128>(v[nv - 1]) * kD + v[nv - 2];
   const U64 y_high = static_cast<U64>(y >> 64);
   // Right shift e (1 to 56 bits) when Y takes more than a word, else left
@@ -564,7 +566,7 @@ void LongDivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t n
   // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult): Y >= D > 2^59, so k <= 4
   const WordDivisor top(y_high != 0 ? static_cast<U64>(y >> e) : static_cast<U64>(y) << k);
   if (nv == 3) {
-    LongDivideThreeWords(w, u, nu, v, e, k, top);
+    LongDivideThreeWords(w, u, nu, v, e, k, top, remainder);
     return;
   }
   for (std::size_t j = nu - nv; j-- > 0;) {
@@ -656,15 +658,15 @@ void ToLimbs(const U64* words, std::size_t n, Limb* x) {
 constexpr std::size_t kShortWords = (kDivShortLimbs + 1) / 2;
 
 // u[0..nu) div v[0..nv), both normalized, 2 <= nv <= nu: the quotient to
-// w[0 .. nu - nv + 1), the remainder left in u[0..nv). u has room for
-// nu + 1 words.
-void DivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t nv) {
+// w[0 .. nu - nv + 1), the remainder left in u[0..nv) where remainder is
+// set. u has room for nu + 1 words.
+void DivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t nv, bool remainder) {
   // A zero word on top unless u's top nv words are already below v; the
   // quotient's words above those formed are zero.
   u[nu] = 0;
   w[nu - nv] = 0;
   if (CompareWords(u + nu - nv, v, nv) >= 0) ++nu;
-  LongDivideWords(w, u, nu, v, nv);
+  LongDivideWords(w, u, nu, v, nv, remainder);
 }
 
 }  // namespace
@@ -676,7 +678,7 @@ void DivRemShort(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, L
   U64 w[kShortWords + 1];
   const std::size_t nu = ToWords(a, na, u);
   const std::size_t nv = ToWords(b, nb, v);
-  DivideWords(w, u, nu, v, nv);
+  DivideWords(w, u, nu, v, nv, r != nullptr);
   // The quotient is below B^(na - nb + 1) and the remainder below b: the
   // limbs written hold them whole.
   if (q != nullptr) ToLimbs(w, na - nb + 1, q);
@@ -696,7 +698,7 @@ std::string DivideShortTexts(std::string_view a, std::string_view b, bool quotie
   U64 w[kShortWords + 1];
   const std::size_t nu = ReadWords(a, u);
   const std::size_t nv = ReadWords(b, v);
-  DivideWords(w, u, nu, v, nv);
+  DivideWords(w, u, nu, v, nv, !quotient);
   const U64* result = quotient ? w : u;
   std::size_t n = quotient ? nu - nv + 1 : nv;
   while (n > 0 && result[n - 1] == 0) --n;
