@@ -703,8 +703,9 @@ std::string DivideShortTexts(std::string_view a, std::string_view b, bool quotie
   std::size_t n = quotient ? nu - nv + 1 : nv;
   while (n > 0 && result[n - 1] == 0) --n;
   if (n == 0) return "0";
-  std::string text(WordDigitCount(result, n), '0');
-  WriteWords(result, n, text.data());
+  const std::size_t digits = WordDigitCount(result, n);
+  std::string text(digits, '0');
+  WriteWords(result, n, text.data(), digits);
   return text;
 }
 

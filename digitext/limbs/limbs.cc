@@ -453,9 +453,13 @@ std::size_t WordDigitCount(const std::uint64_t* p, std::size_t n) {
 }
 
 void WriteWords(const std::uint64_t* p, std::size_t n, char* out) {
+  WriteWords(p, n, out, WordDigitCount(p, n));
+}
+
+void WriteWords(const std::uint64_t* p, std::size_t n, char* out, std::size_t digits) {
   // The top word's digits through a buffer of eighteen, then the words
   // below it whole, from the top down.
-  const std::size_t top_digits = WordDigitCount(p, n) - (n - 1) * kDigitsPerWord;
+  const std::size_t top_digits = digits - (n - 1) * kDigitsPerWord;
   char top[kDigitsPerWord];
   const std::uint64_t high = p[n - 1] / kBase;
   WriteNine(static_cast<Limb>(high), top);
