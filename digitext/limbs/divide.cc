@@ -542,17 +542,28 @@ void LongDivideThreeWords(U64* w, U64* u, std::size_t nu, const U64* v, int e, i
     w[j] = g;
   }
   if (!remainder) return;
-  // R < v < D^3 in digits of D: R = h 2^64 + r.w0 with h < 2^116 < D^2;
-  // h = a D + b. With 2^64 = 18 D + t (t < D / 2), b 2^64 + r.w0 =
-  // 18 b D + (b t + r.w0), the last below D^2 / 2 + 2^64 < D^2, = c D +
-  // u[0]; then floor(R / D) = a 2^64 + 18 b + c < D^2 gives u[2] and u[1]
-  // (18 b + c = floor((b 2^64 + r.w0) / D) is below 2^64, as b < D).
-  constexpr U64 kWrap = static_cast<U64>((U128{1} << 64) - U128{18} * kD);
-  static_assert(kWrap < kD / 2);
-  U64 b;
-  const U64 a = SplitHigh((static_cast<U128>(r.w2) << 64) | r.w1, b);
-  const U64 c = SplitHigh(static_cast<U128>(b) * kWrap + r.w0, u[0]);
-  u[2] = SplitHigh((static_cast<U128>(a) << 64) | (18 * b + c), u[1]);
+  // R < v < D^3 in digits of D. With s = floor(R / 2^116) < 2^64 and
+  // c = floor(2^180 / D^2) < 2^61, t = floor(s c / 2^64) is at most
+  // s 2^116 / D^2 <= R / D^2 and above (R - 2^116) / D^2 - 1 - 1 >
+  // R / D^2 - 3: floor(R / D^2) is t, t + 1 or t + 2, and R - t D^2 < 3 D^2
+  // is exact in 128 bits. Two tests mend t; the rest, below D^2, splits
+  // into u[1] and u[0].
+  constexpr U128 kD2 = static_cast<U128>(kD) * kD;
+  constexpr U64 kTopReciprocal = [] {
+    const U128 high = (U128{1} << 116) / kD;
+    const U128 rest = (U128{1} << 116) % kD;
+    return static_cast<U64>(((high << 64) + (rest << 64) / kD) / kD);
+  }();
+  const U64 s = (r.w2 << 12) | (r.w1 >> 52);
+  U64 t = static_cast<U64>((static_cast<U128>(s) * kTopReciprocal) >> 64);
+  U128 rest = ((static_cast<U128>(r.w1) << 64) | r.w0) - static_cast<U128>(t) * kD2;
+  for (int i = 0; i < 2; ++i) {
+    const U64 over = static_cast<U64>(rest >= kD2);
+    t += over;
+    rest -= kD2 & -static_cast<U128>(over);
+  }
+  u[2] = t;
+  u[1] = SplitHigh(rest, u[0]);
   for (std::size_t i = 3; i < nu; ++i) u[i] = 0;
 }
 
