@@ -504,8 +504,8 @@ inline Words3 TimesDPlus(Words3 x, U64 add) {
 // one guess to the next is then the products by g, one subtraction of three
 // words and the shifts, with no splitting of products into digits of D; the
 // remainder is turned into digits of D once, at the end, where it is wanted.
-// The quotient digits are those of LongDivideWords, and u is left as it
-// leaves it: the remainder in u[0..3), zeros above.
+// The quotient digits are those of LongDivideWords; where the remainder is
+// wanted, u is left as it leaves u: the remainder in u[0..3), zeros above.
 void LongDivideThreeWords(U64* w, U64* u, std::size_t nu, const U64* v, int e, int k,
                           const WordDivisor& top, bool remainder) {
   const Words3 vb = TimesDPlus(TimesDPlus({v[2], 0, 0}, v[1]), v[0]);
