@@ -470,7 +470,8 @@ struct WordDivisor {
 
 // Knuth's long division in digits of D on words u[0..nu) and v[0..nv),
 // nv >= 2, u's top nv words below v: w[0 .. nu - nv) = u div v, u mod v
-// left in u[0..nv) (the words above it zero).
+// left in u[0..nv) (the words above it zero) where remainder is set; where
+// it is not, u is left holding what the division made of it.
 //
 // The guess. Let Y = v[nv-1] D + v[nv-2] >= D (v's top two words) and, for
 // a window W of nv + 1 words, X = floor(W / D^(nv-2)), its top three.
@@ -481,7 +482,94 @@ struct WordDivisor {
 // at least D, makes min(floor(Xt / Yt), D - 1) the quotient or one more.
 // Xt / Yt stays below D (1 + 2^-60) < 2^64, so the top word of Xt is below
 // Yt, as the word division wants.
-void LongDivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t nv) {
+// A number below 2^192 in three words, low word first.
+struct Words3 {
+  U64 w0, w1, w2;
+};
+
+// (x D + add) mod 2^192, for x below 2^128 D and add below 2^64.
+inline Words3 TimesDPlus(Words3 x, U64 add) {
+  const U128 a = static_cast<U128>(x.w0) * kD + add;
+  const U128 b = static_cast<U128>(x.w1) * kD + static_cast<U64>(a >> 64);
+  return {static_cast<U64>(a), static_cast<U64>(b), x.w2 * kD + static_cast<U64>(b >> 64)};
+}
+
+// Knuth's long division as LongDivideWords below, for a divisor of three
+// words, with the remainder held as one binary number. The window
+// W = R D + u[j], R the remainder so far (below v), has R itself for its
+// top three words X, so the guess g is formed from R by shifts, as below;
+// and R' = W - g v = (R D + u[j]) - g v lies in (-v, v), below 2^181 in
+// size: its value mod 2^192, from three products by D and three by g, is
+// exact, and its top bit tells whether g was one too large. The chain from
+// one guess to the next is then the products by g, one subtraction of three
+// words and the shifts, with no splitting of products into digits of D; the
+// remainder is turned into digits of D once, at the end, where it is wanted.
+// The quotient digits are those of LongDivideWords; where the remainder is
+// wanted, u is left as it leaves u: the remainder in u[0..3), zeros above.
+void LongDivideThreeWords(U64* w, U64* u, std::size_t nu, const U64* v, int e, int k,
+                          const WordDivisor& top, bool remainder) {
+  const Words3 vb = TimesDPlus(TimesDPlus({v[2], 0, 0}, v[1]), v[0]);
+  Words3 r = TimesDPlus(TimesDPlus({u[nu - 1], 0, 0}, u[nu - 2]), u[nu - 3]);
+  for (std::size_t j = nu - 3; j-- > 0;) {
+    U64 xt1, xt0;
+    if (e != 0) {
+      xt1 = (r.w2 << (64 - e)) | (r.w1 >> e);
+      xt0 = (r.w1 << (64 - e)) | (r.w0 >> e);
+    } else {
+      // r.w2 is zero here, as R < v < 2^64 D.
+      xt1 = (r.w1 << k) | ((r.w0 >> 1) >> (63 - k));
+      xt0 = r.w0 << k;
+    }
+    U64 g = std::min<U64>(top.Quotient(xt1, xt0), kD - 1);
+    const Words3 x = TimesDPlus(r, u[j]);
+    const U128 c = static_cast<U128>(g) * vb.w0;
+    const U128 d = static_cast<U128>(g) * vb.w1 + static_cast<U64>(c >> 64);
+    const U64 s2 = g * vb.w2 + static_cast<U64>(d >> 64);
+    const U128 x10 = (static_cast<U128>(x.w1) << 64) | x.w0;
+    const U128 s10 = (static_cast<U128>(static_cast<U64>(d)) << 64) | static_cast<U64>(c);
+    const U128 n10 = x10 - s10;
+    U64 n2 = x.w2 - s2 - static_cast<U64>(x10 < s10);
+    U128 n = n10;
+    if ((n2 >> 63) != 0) {
+      // One too large: W - g v is in (-v, 0), and one v brings it back.
+      --g;
+      const U128 v10 = (static_cast<U128>(vb.w1) << 64) | vb.w0;
+      n = n10 + v10;
+      n2 += vb.w2 + static_cast<U64>(n < v10);
+      assert((n2 >> 63) == 0);
+    }
+    r = {static_cast<U64>(n), static_cast<U64>(n >> 64), n2};
+    assert(r.w2 < vb.w2 || (r.w2 == vb.w2 && ((static_cast<U128>(r.w1) << 64) | r.w0) <
+                                                 ((static_cast<U128>(vb.w1) << 64) | vb.w0)));
+    w[j] = g;
+  }
+  if (!remainder) return;
+  // R < v < D^3 in digits of D. With s = floor(R / 2^116) < 2^64 and
+  // c = floor(2^180 / D^2) < 2^61, t = floor(s c / 2^64) is at most
+  // s 2^116 / D^2 <= R / D^2 and above (R - 2^116) / D^2 - 1 - 1 >
+  // R / D^2 - 3: floor(R / D^2) is t, t + 1 or t + 2, and R - t D^2 < 3 D^2
+  // is exact in 128 bits. Two tests mend t; the rest, below D^2, splits
+  // into u[1] and u[0].
+  constexpr U128 kD2 = static_cast<U128>(kD) * kD;
+  constexpr U64 kTopReciprocal = [] {
+    const U128 high = (U128{1} << 116) / kD;
+    const U128 rest = (U128{1} << 116) % kD;
+    return static_cast<U64>(((high << 64) + (rest << 64) / kD) / kD);
+  }();
+  const U64 s = (r.w2 << 12) | (r.w1 >> 52);
+  U64 t = static_cast<U64>((static_cast<U128>(s) * kTopReciprocal) >> 64);
+  U128 rest = ((static_cast<U128>(r.w1) << 64) | r.w0) - static_cast<U128>(t) * kD2;
+  for (int i = 0; i < 2; ++i) {
+    const U64 over = static_cast<U64>(rest >= kD2);
+    t += over;
+    rest -= kD2 & -static_cast<U128>(over);
+  }
+  u[2] = t;
+  u[1] = SplitHigh(rest, u[0]);
+  for (std::size_t i = 3; i < nu; ++i) u[i] = 0;
+}
+
+void LongDivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t nv, bool remainder) {
   const U128 y = static_cast<U128>(v[nv - 1]) * kD + v[nv - 2];
   const U64 y_high = static_cast<U64>(y >> 64);
   // Right shift e (1 to 56 bits) when Y takes more than a word, else left
@@ -490,6 +578,10 @@ void LongDivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t n
   const int k = y_high != 0 ? 0 : 64 - static_cast<int>(bits::BitWidth(static_cast<U64>(y)));
   // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult): Y >= D > 2^59, so k <= 4
   const WordDivisor top(y_high != 0 ? static_cast<U64>(y >> e) : static_cast<U64>(y) << k);
+  if (nv == 3) {
+    LongDivideThreeWords(w, u, nu, v, e, k, top, remainder);
+    return;
+  }
   for (std::size_t j = nu - nv; j-- > 0;) {
     U64* window = u + j;  // nv + 1 words, below v D
     const U64 u2 = window[nv];
@@ -579,15 +671,15 @@ void ToLimbs(const U64* words, std::size_t n, Limb* x) {
 constexpr std::size_t kShortWords = (kDivShortLimbs + 1) / 2;
 
 // u[0..nu) div v[0..nv), both normalized, 2 <= nv <= nu: the quotient to
-// w[0 .. nu - nv + 1), the remainder left in u[0..nv). u has room for
-// nu + 1 words.
-void DivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t nv) {
+// w[0 .. nu - nv + 1), the remainder left in u[0..nv) where remainder is
+// set. u has room for nu + 1 words.
+void DivideWords(U64* w, U64* u, std::size_t nu, const U64* v, std::size_t nv, bool remainder) {
   // A zero word on top unless u's top nv words are already below v; the
   // quotient's words above those formed are zero.
   u[nu] = 0;
   w[nu - nv] = 0;
   if (CompareWords(u + nu - nv, v, nv) >= 0) ++nu;
-  LongDivideWords(w, u, nu, v, nv);
+  LongDivideWords(w, u, nu, v, nv, remainder);
 }
 
 }  // namespace
@@ -599,7 +691,7 @@ void DivRemShort(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, L
   U64 w[kShortWords + 1];
   const std::size_t nu = ToWords(a, na, u);
   const std::size_t nv = ToWords(b, nb, v);
-  DivideWords(w, u, nu, v, nv);
+  DivideWords(w, u, nu, v, nv, r != nullptr);
   // The quotient is below B^(na - nb + 1) and the remainder below b: the
   // limbs written hold them whole.
   if (q != nullptr) ToLimbs(w, na - nb + 1, q);
@@ -619,13 +711,14 @@ std::string DivideShortTexts(std::string_view a, std::string_view b, bool quotie
   U64 w[kShortWords + 1];
   const std::size_t nu = ReadWords(a, u);
   const std::size_t nv = ReadWords(b, v);
-  DivideWords(w, u, nu, v, nv);
+  DivideWords(w, u, nu, v, nv, !quotient);
   const U64* result = quotient ? w : u;
   std::size_t n = quotient ? nu - nv + 1 : nv;
   while (n > 0 && result[n - 1] == 0) --n;
   if (n == 0) return "0";
-  std::string text(WordDigitCount(result, n), '0');
-  WriteWords(result, n, text.data());
+  const std::size_t digits = WordDigitCount(result, n);
+  std::string text(digits, '0');
+  WriteWords(result, n, text.data(), digits);
   return text;
 }
 

@@ -1157,6 +1157,76 @@ TEST(DigitsTest, ShortTextsByWordsAgainstLongDivision) {
   }
 }
 
+#if defined(__SIZEOF_INT128__)
+// Divisors of three words of 18 digits, where the remainder is carried as
+// one binary number: the divisor's top words 1 and D - 1, its top two words
+// (Y) around 2^63 and 2^64, where the guess turns from a left shift to a
+// right one, a, b given as words, top word first. Each b divides q b + r
+// for quotients that fill their words or have a 1 on top, remainders 0, 1
+// and b - 1; and dividends whose top two words are Y itself. Limbs
+// (DivRemShort, each output alone too) and texts, against long division
+// in limbs and the q and r the dividend was made of.
+TEST(ShortDivisionTest, ThreeWordDivisors) {
+  using Words = std::vector<std::uint64_t>;
+  constexpr std::uint64_t kD = 1000000000000000000;
+  constexpr std::uint64_t kTop = kD - 1;
+  // Words, top first, to limbs.
+  const auto of_words = [](const Words& words) {
+    Natural x;
+    for (std::size_t i = words.size(); i-- > 0;) {
+      x.push_back(static_cast<Limb>(words[i] % kBase));
+      x.push_back(static_cast<Limb>(words[i] / kBase));
+    }
+    return Normalized(x);
+  };
+  const Words divisors[] = {
+      {1, 0, 0},
+      {1, 0, 1},
+      {1, kTop, kTop},
+      {kTop, kTop, kTop},
+      {kTop, 0, 1},
+      {17, kTop, kTop},                           // Y = 18 D - 1
+      {9, 223372036854775807, kTop},              // Y = 2^63 - 1
+      {9, 223372036854775808, 0},                 // Y = 2^63
+      {18, 446744073709551615, 123456789},        // Y = 2^64 - 1
+      {18, 446744073709551616, 987654321987654},  // Y = 2^64
+      {271828182845904523, 536028747135266249, 775724709369995957},
+  };
+  const Words quotients[] = {
+      {kTop}, {kTop, kTop, kTop}, {1, 0, 0, 0}, {314159265358979323, 846264338327950288}};
+  for (const Words& bw : divisors) {
+    const Natural b = of_words(bw);
+    Natural b_less = b;
+    ASSERT_EQ(SubWord(b_less.data(), b_less.size(), 1), 0u);
+    b_less = Normalized(b_less);
+    std::vector<Natural> dividends;
+    std::vector<QuoRem> made;
+    for (const Words& qw : quotients) {
+      const Natural q = of_words(qw);
+      for (const Natural& r : {Natural{}, Natural{1}, b_less}) {
+        Natural a(q.size() + b.size() + 1, 0);
+        Multiply(b.data(), b.size(), q.data(), q.size(), a.data());
+        const Limb carry = AddN(a.data(), a.data(), r.data(), r.size());
+        ASSERT_EQ(AddWord(a.data() + r.size(), a.size() - r.size(), carry), 0u);
+        dividends.push_back(Normalized(a));
+        made.push_back({q, Normalized(r)});
+      }
+    }
+    for (const std::uint64_t low : {std::uint64_t{0}, kTop}) {
+      dividends.push_back(of_words({bw[0], bw[1], low, low, low}));
+      made.push_back(ByBasic(dividends.back(), b));
+    }
+    for (std::size_t i = 0; i < dividends.size(); ++i) {
+      const Natural& a = dividends[i];
+      SCOPED_TRACE(ToCanonicalDigits(a) + " / " + ToCanonicalDigits(b));
+      ASSERT_EQ(ByBasic(a, b), made[i]);
+      ExpectShortAsBasic(a, b);
+      ExpectTextsAsBasic(ToCanonicalDigits(a), ToCanonicalDigits(b));
+    }
+  }
+}
+#endif  // defined(__SIZEOF_INT128__)
+
 // ---- long operands, against GMP -------------------------------------------------------
 
 #if defined(DIGITEXT_TEST_GMP)

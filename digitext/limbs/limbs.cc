@@ -19,6 +19,15 @@
 
 #include "digitext/limbs/convert_avx2.h"
 
+// Eighteen characters to a word by SSE2 where the AVX2 rounds are built
+// (x86-64, where SSE2 is always there).
+#if DIGITEXT_CONVERT_AVX2 && defined(__SSE2__)
+#define DIGITEXT_WORDS_SSE2 1
+#include <emmintrin.h>
+#else
+#define DIGITEXT_WORDS_SSE2 0
+#endif
+
 namespace digitext::limbs {
 namespace {
 
@@ -386,16 +395,40 @@ inline void CopyFew(char* out, const char* from, std::size_t n) {
   }
 }
 
+// The value of the eighteen digit characters at p.
+#if DIGITEXT_WORDS_SSE2
+// Two characters, then sixteen in one SSE2 register (baseline on x86-64):
+// widened to 16-bit lanes and combined by multiply-adds into pairs, fours
+// and eights, each step's lanes packed for the next; the two eights meet
+// in one multiplication.
+inline std::uint64_t EighteenDigits(const char* p) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i x =
+      _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)), _mm_set1_epi8('0'));
+  const __m128i tens = _mm_set1_epi32(10 | (1 << 16));
+  const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(x, zero), tens),
+                                        _mm_madd_epi16(_mm_unpackhi_epi8(x, zero), tens));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | (1 << 16)));
+  const __m128i eights =
+      _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(10000 | (1 << 16)));
+  const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+  const std::uint64_t lead =
+      static_cast<std::uint64_t>(p[0] - '0') * 10 + static_cast<std::uint64_t>(p[1] - '0');
+  return lead * 10000000000000000 + (both & 0xFFFFFFFFU) * 100000000 + (both >> 32);
+}
+#else
+inline std::uint64_t EighteenDigits(const char* p) {
+  return static_cast<std::uint64_t>(NineDigits(p)) * kBase + NineDigits(p + kDigitsPerLimb);
+}
+#endif
+
 }  // namespace
 
 std::size_t ReadWords(std::string_view digits, std::uint64_t* out) {
   const std::size_t n = digits.size();
   const char* end = digits.data() + n;
   const std::size_t full = n / kDigitsPerWord;
-  for (std::size_t i = 0; i < full; ++i) {
-    const char* p = end - (i + 1) * kDigitsPerWord;
-    out[i] = static_cast<std::uint64_t>(NineDigits(p)) * kBase + NineDigits(p + kDigitsPerLimb);
-  }
+  for (std::size_t i = 0; i < full; ++i) out[i] = EighteenDigits(end - (i + 1) * kDigitsPerWord);
   const std::size_t rest = n % kDigitsPerWord;  // the top word's digits, fewer than eighteen
   if (rest == 0) return full;
   const char* p = digits.data();
@@ -420,9 +453,13 @@ std::size_t WordDigitCount(const std::uint64_t* p, std::size_t n) {
 }
 
 void WriteWords(const std::uint64_t* p, std::size_t n, char* out) {
+  WriteWords(p, n, out, WordDigitCount(p, n));
+}
+
+void WriteWords(const std::uint64_t* p, std::size_t n, char* out, std::size_t digits) {
   // The top word's digits through a buffer of eighteen, then the words
   // below it whole, from the top down.
-  const std::size_t top_digits = WordDigitCount(p, n) - (n - 1) * kDigitsPerWord;
+  const std::size_t top_digits = digits - (n - 1) * kDigitsPerWord;
   char top[kDigitsPerWord];
   const std::uint64_t high = p[n - 1] / kBase;
   WriteNine(static_cast<Limb>(high), top);

@@ -115,6 +115,9 @@ std::size_t WordDigitCount(const std::uint64_t* p, std::size_t n);
 // The digits of the normalized words p[0..n), n >= 1, most significant
 // first: exactly WordDigitCount(p, n) characters written from out on.
 void WriteWords(const std::uint64_t* p, std::size_t n, char* out);
+// The same, for a caller that has the count already: digits must be
+// WordDigitCount(p, n).
+void WriteWords(const std::uint64_t* p, std::size_t n, char* out, std::size_t digits);
 
 // ---- Comparison ----------------------------------------------------------------
 
