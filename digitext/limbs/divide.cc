@@ -84,6 +84,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "digitext/internal/bits.h"
@@ -944,7 +945,7 @@ DIGITEXT_AVX2 inline ExcessBounds BoundsOf(U64 ds) {
 // 2^-21 from one, so its floor is the floor of the exact quotient. Integers
 // below 2^52 go to doubles and back by adding 2^52 in the other domain.
 DIGITEXT_AVX2 inline __m256i QuotientLimbs(const U64* qh, const U64* rs, const ExcessBounds& b) {
-  const __m256i bias = _mm256_set1_epi64x(static_cast<long long>(U64{1} << 63));
+  const __m256i bias = _mm256_set1_epi64x(std::numeric_limits<long long>::min());  // 2^63
   const __m256i base2 = _mm256_set1_epi64x(static_cast<long long>(kBase2));
   const __m256i two52_bits = _mm256_set1_epi64x(0x4330000000000000);
   const __m256d two52 = _mm256_set1_pd(4503599627370496.0);
@@ -1019,7 +1020,9 @@ DIGITEXT_AVX2 std::string QuotientOfShortDivisor(std::string_view a, std::string
   std::string text(width, '0');
   U64 d = 0;
   for (const char c : b) d = d * 10 + static_cast<U64>(c - '0');
-  const PairDivisor p(d);
+  // b has no zeros in front, so d >= 1 already; the max says so to the
+  // static analyser.
+  const PairDivisor p(std::max<U64>(d, 1));
   const ExcessBounds bounds = BoundsOf(p.ds);
   // Block k (from the top) is limbs [lo(k), lo(k) + kBlock); the top one
   // reaches above a's limbs, which read as zero limbs on top and leave zero
