@@ -49,31 +49,34 @@ DIGITEXT_AVX2 inline __m256i CombineGroups(__m256i x, __m256i y) {
   return _mm256_add_epi64(top, _mm256_srli_epi64(halves, 32));
 }
 
-// Limbs 0 .. 7 of the text ending at e, in order, one a 32-bit lane; the
-// 16 characters that end where each limb ends must lie in the text.
-DIGITEXT_AVX2 inline __m256i EightLimbs(const char* e) {
-  const __m256i order = _mm256_setr_epi32(0, 4, 2, 6, 1, 5, 3, 7);
+// Limbs 0 .. 7 of the text ending at e as 64-bit values, in the order 0,
+// 2, 1, 3 (low) and 4, 6, 5, 7 (high); the 16 characters that end where
+// each limb ends must lie in the text.
+struct LimbHalves {
+  __m256i low, high;
+};
+
+DIGITEXT_AVX2 inline LimbHalves EightLimbValues(const char* e) {
   const __m256i g01 = DigitGroups(LoadLanes(e, e - 9));
   const __m256i g23 = DigitGroups(LoadLanes(e - 18, e - 27));
   const __m256i g45 = DigitGroups(LoadLanes(e - 36, e - 45));
   const __m256i g67 = DigitGroups(LoadLanes(e - 54, e - 63));
-  const __m256i low = CombineGroups(g01, g23);   // 0, 2, 1, 3
-  const __m256i high = CombineGroups(g45, g67);  // 4, 6, 5, 7
+  return {CombineGroups(g01, g23), CombineGroups(g45, g67)};
+}
+
+// The same limbs in order, one a 32-bit lane.
+DIGITEXT_AVX2 inline __m256i EightLimbs(const char* e) {
+  const LimbHalves v = EightLimbValues(e);
   // 32-bit limbs 0, 4, 2, 6, 1, 5, 3, 7, put in order.
-  const __m256i both = _mm256_or_si256(low, _mm256_slli_epi64(high, 32));
-  return _mm256_permutevar8x32_epi32(both, order);
+  const __m256i both = _mm256_or_si256(v.low, _mm256_slli_epi64(v.high, 32));
+  return _mm256_permutevar8x32_epi32(both, _mm256_setr_epi32(0, 4, 2, 6, 1, 5, 3, 7));
 }
 
 // The same limbs as four pairs, limb 2 j + limb (2 j + 1) B in 64-bit lane j.
 DIGITEXT_AVX2 inline __m256i FourPairs(const char* e) {
-  const __m256i g01 = DigitGroups(LoadLanes(e, e - 9));
-  const __m256i g23 = DigitGroups(LoadLanes(e - 18, e - 27));
-  const __m256i g45 = DigitGroups(LoadLanes(e - 36, e - 45));
-  const __m256i g67 = DigitGroups(LoadLanes(e - 54, e - 63));
-  const __m256i low = CombineGroups(g01, g23);                      // 0, 2, 1, 3
-  const __m256i high = CombineGroups(g45, g67);                     // 4, 6, 5, 7
-  const __m256i even = _mm256_permute2x128_si256(low, high, 0x20);  // 0, 2, 4, 6
-  const __m256i odd = _mm256_permute2x128_si256(low, high, 0x31);   // 1, 3, 5, 7
+  const LimbHalves v = EightLimbValues(e);
+  const __m256i even = _mm256_permute2x128_si256(v.low, v.high, 0x20);  // 0, 2, 4, 6
+  const __m256i odd = _mm256_permute2x128_si256(v.low, v.high, 0x31);   // 1, 3, 5, 7
   return _mm256_add_epi64(even, _mm256_mul_epu32(odd, _mm256_set1_epi64x(kBase)));
 }
 

@@ -1010,7 +1010,7 @@ DIGITEXT_AVX2 inline void QuotientBlock(const U64* qh, const U64* rs, const Exce
 
 // For a >= b, both without zeros in front, b at most 18 digits.
 DIGITEXT_AVX2 std::string QuotientOfShortDivisor(std::string_view a, std::string_view b) {
-  assert(b.size() <= 2 * kDigitsPerLimb && CompareTexts(a, b) >= 0);
+  assert(b.size() <= kDigitsPerWord && CompareTexts(a, b) >= 0);
   constexpr std::size_t kBlock = kDivStreamBlock;
   constexpr std::size_t kPairs = kStreamPairs;
   const std::size_t n = a.size();

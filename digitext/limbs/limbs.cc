@@ -254,9 +254,29 @@ inline std::size_t FromDigitsWith(bool vector, std::string_view digits, Limb* ou
   return full + 1;
 }
 
-// The loops WriteDigitsWith may take below the top limb, besides the word
-// loop: none, AVX2, or AVX-512 first where the processor has it.
+// The loops a writer may take, besides the word loop: none, AVX2, or
+// AVX-512 first where the processor has it.
 enum class VectorLoops { kNone, kAvx2, kWidest };
+
+// Writes limbs [left, count) of p by the vector rounds that vector allows
+// (as WriteLimbsAvx2 does, keep the same) and returns left, the limbs
+// below it for the word loop.
+inline std::size_t WriteLimbsByVectors(VectorLoops vector, const Limb* p, std::size_t count,
+                                       char* end, std::size_t keep) {
+  std::size_t left = count;
+#if DIGITEXT_CONVERT_AVX2
+  if (left >= 16 + keep && vector == VectorLoops::kWidest && UseWideVector()) {
+    left = WriteLimbsAvx512(p, left, end, keep);
+  }
+  if (left >= 8 + keep && vector != VectorLoops::kNone) left = WriteLimbsAvx2(p, left, end, keep);
+#else
+  static_cast<void>(vector);
+  static_cast<void>(p);
+  static_cast<void>(end);
+  static_cast<void>(keep);
+#endif
+  return left;
+}
 
 inline void WriteDigitsWith(VectorLoops vector, const Limb* p, std::size_t n, char* out,
                             std::size_t width) {
@@ -270,16 +290,7 @@ inline void WriteDigitsWith(VectorLoops vector, const Limb* p, std::size_t n, ch
   WriteNine(p[n - 1], top);
   const std::size_t top_digits = digits - (n - 1) * kDigitsPerLimb;
   std::memcpy(out + (width - digits), top + kDigitsPerLimb - top_digits, top_digits);
-  std::size_t left = n - 1;
-#if DIGITEXT_CONVERT_AVX2
-  if (n >= 18 && vector == VectorLoops::kWidest && UseWideVector()) {
-    left = WriteLimbsAvx512(p, left, end);
-  }
-  if (left >= 9 && vector != VectorLoops::kNone) left = WriteLimbsAvx2(p, left, end);
-#else
-  static_cast<void>(vector);
-#endif
-  WriteLimbsByWords(p, left, end);
+  WriteLimbsByWords(p, WriteLimbsByVectors(vector, p, n - 1, end, 1), end);
 }
 
 }  // namespace
@@ -319,6 +330,7 @@ void WriteDigitsAvx2(const Limb* p, std::size_t n, char* out, std::size_t width)
 
 bool HasVectorConversions() { return UseVector(); }
 
+// FromDigits' loops for a stretch of limbs, any window.
 void ReadLimbs(std::string_view digits, std::size_t lo, std::size_t hi, Limb* out) {
   const std::size_t n = digits.size();
   const char* end = digits.data() + n;
@@ -334,8 +346,8 @@ void ReadLimbs(std::string_view digits, std::size_t lo, std::size_t hi, Limb* ou
     i += rounds;
   }
 #endif
-  for (; i < full; ++i) out[i - lo] = NineDigits(end - (i + 1) * kDigitsPerLimb);
-  for (; i < hi; ++i) {
+  ReadLimbsByWords(end - kDigitsPerLimb * lo, i - lo, full - lo, out);
+  for (i = full; i < hi; ++i) {
     const std::size_t start = kDigitsPerLimb * i;
     out[i - lo] = start < n ? FewDigits(digits.data(), n - start) : 0;
   }
@@ -351,18 +363,12 @@ void WriteLimbs(const Limb* p, std::size_t lo, std::size_t hi, char* out, std::s
     const std::size_t rest = width - kDigitsPerLimb * full;
     std::memcpy(out, nine + kDigitsPerLimb - rest, rest);
   }
+  // Limb 0's store would run past the text's end; limb lo - 1's place is
+  // the caller's to write after.
   char* block_end = end - kDigitsPerLimb * lo;
-  std::size_t left = full - lo;
-#if DIGITEXT_CONVERT_AVX2
-  if (left >= 8 && UseVector()) {
-    // Limb 0's store would run past the text's end; limb lo - 1's place
-    // is the caller's to write after.
-    const std::size_t keep = lo == 0 ? 1 : 0;
-    if (UseWideVector()) left = WriteLimbsAvx512(p, left, block_end, keep);
-    left = WriteLimbsAvx2(p, left, block_end, keep);
-  }
-#endif
-  WriteLimbsByWords(p, left, block_end);
+  const VectorLoops vector = UseVector() ? VectorLoops::kWidest : VectorLoops::kNone;
+  WriteLimbsByWords(p, WriteLimbsByVectors(vector, p, full - lo, block_end, lo == 0 ? 1 : 0),
+                    block_end);
 }
 
 // ---- Words of eighteen digits -------------------------------------------------
