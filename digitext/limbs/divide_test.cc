@@ -978,6 +978,24 @@ TEST(DigitsTest, StackAndHeapAgree) {
   }
 }
 
+// Dividends of the quotient tests by short divisors y: random digits, or
+// "1" and zeros to y's length (below y but for y = 1 and 10^9) over random
+// ones, or all nines.
+enum class Top { kRandom, kOneAndZeros, kNines };
+
+std::string Dividend(std::size_t digits, const std::string& y, Top top, std::mt19937_64& rng) {
+  std::string x(digits, '0');
+  for (char& c : x) c = static_cast<char>('0' + rng() % 10);
+  x[0] = static_cast<char>('1' + rng() % 9);
+  if (top == Top::kOneAndZeros) {
+    x[0] = '1';
+    std::fill(x.begin() + 1, x.begin() + static_cast<std::ptrdiff_t>(y.size()), '0');
+  } else if (top == Top::kNines) {
+    std::fill(x.begin(), x.end(), '9');
+  }
+  return x;
+}
+
 // Quotient texts by one- and two-limb divisors: every dividend length in
 // digits over several rounds of the conversions' vector loops, against
 // DivRem; dividends whose top limbs are below the divisor (a quotient with
@@ -989,14 +1007,8 @@ TEST(DigitsTest, QuotientByOneOrTwoLimbsEveryLength) {
   const std::size_t from = 62 * kDigitsPerLimb;
   for (std::size_t digits = from; digits <= from + 160; ++digits) {
     for (const std::string& y : divisors) {
-      std::string x(digits, '0');
-      for (char& c : x) c = static_cast<char>('0' + rng() % 10);
-      x[0] = static_cast<char>('1' + rng() % 9);
-      if (digits % 3 == 0) {
-        // "1" and zeros to y's length: below y but for y = 1 and 10^9.
-        x[0] = '1';
-        std::fill(x.begin() + 1, x.begin() + static_cast<std::ptrdiff_t>(y.size()), '0');
-      }
+      const std::string x =
+          Dividend(digits, y, digits % 3 == 0 ? Top::kOneAndZeros : Top::kRandom, rng);
       const QuoRem want = ByDivRem(FromDigits(x), FromDigits(y));
       ASSERT_EQ(QuotientDigits(x, y), ToCanonicalDigits(want.q)) << digits << " digits / " << y;
     }
@@ -1034,16 +1046,10 @@ TEST(DigitsTest, QuotientByShortDivisorInBlocks) {
   lengths.push_back(32766);
   for (const std::size_t digits : lengths) {
     for (const std::string& y : divisors) {
-      std::string x(digits, '0');
-      for (char& c : x) c = static_cast<char>('0' + rng() % 10);
-      x[0] = static_cast<char>('1' + rng() % 9);
-      if (digits % 4 == 0) {
-        // "1" and zeros to y's length: below y but for y = 1 and 10^9.
-        x[0] = '1';
-        std::fill(x.begin() + 1, x.begin() + static_cast<std::ptrdiff_t>(y.size()), '0');
-      } else if (digits % 4 == 1) {
-        std::fill(x.begin(), x.end(), '9');
-      }
+      const Top top = digits % 4 == 0   ? Top::kOneAndZeros
+                      : digits % 4 == 1 ? Top::kNines
+                                        : Top::kRandom;
+      const std::string x = Dividend(digits, y, top, rng);
       const QuoRem want = ByDivRem(FromDigits(x), FromDigits(y));
       ASSERT_EQ(QuotientDigits(x, y), ToCanonicalDigits(want.q)) << digits << " digits / " << y;
     }
