@@ -77,58 +77,59 @@ __attribute__((noinline)) DIGITEXT_AVX2_TARGET std::size_t FirstDifferenceOrNonD
 namespace {
 
 // The marks of each scan, 64 characters at a time.
-struct NonDigitMaskAt {
+struct NonDigitMarksAt {
   const char* p;
-  DIGITEXT_AVX512_TARGET __mmask64 operator()(std::size_t i) const {
-    return NonDigitMask64(LoadVector64(p + i));
+  DIGITEXT_AVX512_TARGET __m512i operator()(std::size_t i) const {
+    return NonDigitMarks64(LoadVector64(p + i));
   }
 };
 
-struct OthersMaskAt {
+struct OthersMarksAt {
   const char* p;
   char c;
-  DIGITEXT_AVX512_TARGET __mmask64 operator()(std::size_t i) const {
-    return _mm512_cmpneq_epi8_mask(LoadVector64(p + i), _mm512_set1_epi8(c));
+  DIGITEXT_AVX512_TARGET __m512i operator()(std::size_t i) const {
+    return _mm512_xor_si512(LoadVector64(p + i), _mm512_set1_epi8(c));
   }
 };
 
-struct DifferencesMaskAt {
+struct DifferencesMarksAt {
   const char* a;
   const char* b;
-  DIGITEXT_AVX512_TARGET __mmask64 operator()(std::size_t i) const {
-    return _mm512_cmpneq_epi8_mask(LoadVector64(a + i), LoadVector64(b + i));
+  DIGITEXT_AVX512_TARGET __m512i operator()(std::size_t i) const {
+    return _mm512_xor_si512(LoadVector64(a + i), LoadVector64(b + i));
   }
 };
 
-struct DifferencesOrNonDigitsMaskAt {
+struct DifferencesOrNonDigitsMarksAt {
   const char* a;
   const char* b;
-  DIGITEXT_AVX512_TARGET __mmask64 operator()(std::size_t i) const {
+  DIGITEXT_AVX512_TARGET __m512i operator()(std::size_t i) const {
     const __m512i x = LoadVector64(a + i);
-    return _mm512_cmpneq_epi8_mask(x, LoadVector64(b + i)) | NonDigitMask64(x);
+    // 0xbe: (x ^ y) | z.
+    return _mm512_ternarylogic_epi64(x, LoadVector64(b + i), NonDigitMarks64(x), 0xbe);
   }
 };
 
 __attribute__((noinline)) DIGITEXT_AVX512_TARGET std::size_t FirstNonDigitAvx512(const char* p,
                                                                                  std::size_t n) {
-  return Scan64(n, NonDigitMaskAt{p});
+  return Scan64(n, p, NonDigitMarksAt{p});
 }
 
 __attribute__((noinline)) DIGITEXT_AVX512_TARGET std::size_t FirstNotEqualAvx512(const char* p,
                                                                                  std::size_t n,
                                                                                  char c) {
-  return Scan64(n, OthersMaskAt{p, c});
+  return Scan64(n, p, OthersMarksAt{p, c});
 }
 
 __attribute__((noinline)) DIGITEXT_AVX512_TARGET std::size_t FirstDifferenceAvx512(const char* a,
                                                                                    const char* b,
                                                                                    std::size_t n) {
-  return Scan64(n, DifferencesMaskAt{a, b});
+  return Scan64(n, a, DifferencesMarksAt{a, b});
 }
 
 __attribute__((noinline)) DIGITEXT_AVX512_TARGET std::size_t FirstDifferenceOrNonDigitAvx512(
     const char* a, const char* b, std::size_t n) {
-  return Scan64(n, DifferencesOrNonDigitsMaskAt{a, b});
+  return Scan64(n, a, DifferencesOrNonDigitsMarksAt{a, b});
 }
 
 }  // namespace

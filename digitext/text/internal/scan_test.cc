@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "digitext/testing/spans.h"
 
@@ -121,6 +124,60 @@ TEST(ScanTest, LongestTexts) {
     EXPECT_EQ(FirstNotEqual(s.data(), n, '0'), k);
     const Span t(std::string(n, '0'), 0);
     EXPECT_EQ(FirstDifference(s.data(), t.data(), n), k);
+  }
+}
+
+// The vector scans step along the cache lines of the first text after its
+// first 64 characters, in rounds of 512: every offset of the text within a
+// line, at lengths that end before, inside and after a round and its tail,
+// with the mark at every position and a second mark after it.
+TEST(ScanTest, EveryOffsetInACacheLineAndEveryPositionInTheRounds) {
+  constexpr std::size_t kLine = 64;
+  std::mt19937 rng(9);
+  std::vector<char> block_a(kLine * 3 + 1200);
+  std::vector<char> block_b(kLine * 3 + 1200);
+  auto line_start = [](std::vector<char>& v) {
+    const auto at = reinterpret_cast<std::uintptr_t>(v.data());
+    return v.data() + (kLine - at % kLine) % kLine;
+  };
+  char* const line_a = line_start(block_a);
+  char* const line_b = line_start(block_b);
+  for (const std::size_t n : {std::size_t{64}, std::size_t{127}, std::size_t{576},
+                              std::size_t{640}, std::size_t{1100}}) {
+    for (std::size_t offset = 0; offset < kLine; ++offset) {
+      SCOPED_TRACE(::testing::Message() << "length " << n << ", offset " << offset);
+      char* const a = line_a + offset;
+      char* const b = line_b + (offset * 7 + 3) % kLine;
+      for (std::size_t i = 0; i < n; ++i) a[i] = static_cast<char>('0' + rng() % 10);
+      std::memcpy(b, a, n);
+      ASSERT_EQ(FirstNonDigit(a, n), n);
+      ASSERT_EQ(FirstDifference(a, b, n), n);
+      ASSERT_EQ(FirstDifferenceOrNonDigit(a, b, n), n);
+      for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t later = k + 1 < n ? k + 1 + rng() % (n - k - 1) : k;
+        const char kept_a = a[k];
+        const char kept_later = a[later];
+        // A non-digit in a, the same in b: a mark for all but FirstDifference.
+        a[later] = b[later] = '/';
+        a[k] = b[k] = static_cast<char>(kNonDigits[rng() % 16]);
+        ASSERT_EQ(FirstNonDigit(a, n), k);
+        ASSERT_EQ(FirstDifferenceOrNonDigit(a, b, n), k);
+        ASSERT_EQ(FirstDifference(a, b, n), n);
+        // A digit in b that differs from a's.
+        a[k] = kept_a;
+        b[k] = static_cast<char>('0' + (static_cast<unsigned>(kept_a - '0') + 1 + rng() % 9) % 10);
+        ASSERT_EQ(FirstDifference(a, b, n), k);
+        ASSERT_EQ(FirstDifferenceOrNonDigit(a, b, n), k);
+        a[later] = b[later] = kept_later;
+        b[k] = kept_a;
+      }
+      std::memset(a, '0', n);
+      for (std::size_t k = 0; k < n; ++k) {
+        a[k] = static_cast<char>('0' ^ (1 << rng() % 8));
+        ASSERT_EQ(FirstNotEqual(a, n, '0'), k);
+        a[k] = '0';
+      }
+    }
   }
 }
 

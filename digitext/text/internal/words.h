@@ -281,37 +281,53 @@ DIGITEXT_AVX512_TARGET inline __m512i LoadVector64(const char* p) {
   return _mm512_loadu_si512(static_cast<const void*>(p));
 }
 
-// Bit k set for each byte k of v that is not a digit.
-DIGITEXT_AVX512_TARGET inline __mmask64 NonDigitMask64(__m512i v) {
-  return _mm512_cmpgt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8('0')), _mm512_set1_epi8(9));
+// A nonzero byte for each byte of v that is not a digit: v - '0' is above 9
+// exactly then, and the saturating subtraction of 9 leaves what is above.
+DIGITEXT_AVX512_TARGET inline __m512i NonDigitMarks64(__m512i v) {
+  return _mm512_subs_epu8(_mm512_sub_epi8(v, _mm512_set1_epi8('0')), _mm512_set1_epi8(9));
 }
 
-// As Scan32, for n >= 64, with mask_at(i) giving the marks of the 64
-// characters at offsets i to i + 63 as a mask, bit k for offset i + k.
-template <typename MaskAt>
-DIGITEXT_AVX512_TARGET std::size_t Scan64(std::size_t n, MaskAt mask_at) {
-  std::size_t i = 0;
-  // 256 characters a round, one test of their marks.
-  for (; i + 256 <= n; i += 256) {
-    const __mmask64 m0 = mask_at(i);
-    const __mmask64 m1 = mask_at(i + 64);
-    const __mmask64 m2 = mask_at(i + 128);
-    const __mmask64 m3 = mask_at(i + 192);
-    if ((m0 | m1 | m2 | m3) != 0) {
-      if (m0 != 0) return i + LowestSetBit(m0);
-      if (m1 != 0) return i + 64 + LowestSetBit(m1);
-      if (m2 != 0) return i + 128 + LowestSetBit(m2);
-      return i + 192 + LowestSetBit(m3);
-    }
+// Bit k set for each byte k of v that is not zero.
+DIGITEXT_AVX512_TARGET inline std::uint64_t MarkBits64(__m512i v) {
+  return _mm512_test_epi8_mask(v, v);
+}
+
+// As Scan32, for n >= 64, with marks_at(i) giving the marks of the 64
+// characters at offsets i to i + 63 as a vector, a nonzero byte k for a mark
+// at offset i + k. The marks are folded together in vectors, one test for
+// 512 characters, and after the first 64 characters the scan steps along
+// the boundaries of 64 bytes in `aligned` (one of the texts read), so that
+// its loads never straddle two cache lines: read from the second level
+// cache, straddling loads cost as much as a second pass.
+template <typename MarksAt>
+DIGITEXT_AVX512_TARGET std::size_t Scan64(std::size_t n, const char* aligned, MarksAt marks_at) {
+  const std::uint64_t head = MarkBits64(marks_at(0));
+  if (head != 0) return LowestSetBit(head);
+  std::size_t i = 64 - (reinterpret_cast<std::uintptr_t>(aligned) & 63);  // 1 to 64
+  for (; i + 512 <= n; i += 512) {
+    const __m512i m0 = marks_at(i);
+    const __m512i m1 = marks_at(i + 64);
+    const __m512i m2 = marks_at(i + 128);
+    const __m512i m3 = marks_at(i + 192);
+    const __m512i m4 = marks_at(i + 256);
+    const __m512i m5 = marks_at(i + 320);
+    const __m512i m6 = marks_at(i + 384);
+    const __m512i m7 = marks_at(i + 448);
+    // 0xfe: the OR of the three operands.
+    const __m512i any = _mm512_ternarylogic_epi64(_mm512_ternarylogic_epi64(m0, m1, m2, 0xfe),
+                                                  _mm512_ternarylogic_epi64(m3, m4, m5, 0xfe),
+                                                  _mm512_or_si512(m6, m7), 0xfe);
+    // A mark in these 512: the loop below finds it within eight steps.
+    if (_mm512_test_epi64_mask(any, any) != 0) break;
   }
   for (; i + 64 <= n; i += 64) {
-    const __mmask64 m = mask_at(i);
-    if (m != 0) return i + LowestSetBit(m);
+    const std::uint64_t bits = MarkBits64(marks_at(i));
+    if (bits != 0) return i + LowestSetBit(bits);
   }
   if (i < n) {
     // The last 64 characters, overlapping some already scanned.
-    const __mmask64 m = mask_at(n - 64);
-    if (m != 0) return n - 64 + LowestSetBit(m);
+    const std::uint64_t bits = MarkBits64(marks_at(n - 64));
+    if (bits != 0) return n - 64 + LowestSetBit(bits);
   }
   return n;
 }
