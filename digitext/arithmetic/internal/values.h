@@ -14,6 +14,8 @@ namespace digitext {
 // "000" -> "0", "" -> "". Subtract, Divide, SmallQuotient and Remainder work
 // on their operands in this form.
 inline std::string_view WithoutLeadingZeros(std::string_view t) {
+  // Most texts have none: one character read, and no scan called.
+  if (!t.empty() && t[0] != '0') return t;
   const std::size_t first = scan::FirstNotEqual(t.data(), t.size(), '0');
   if (first == t.size()) return t.empty() ? t : t.substr(t.size() - 1);
   return t.substr(first);
