@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "digitext/internal/bits.h"
 #include "digitext/internal/compiler.h"
 
@@ -77,7 +81,7 @@ inline std::size_t DigitCount(std::uint64_t v) {
   return t + (v >= kPowersOfTen[t] ? 1 : 0) + (v == 0 ? 1 : 0);
 }
 
-// The first n <= 15 of the characters at digits, all 15 of which are set,
+// The first n <= 15 of the characters at digits, all 16 of which are set,
 // as a text: a copy of fixed size into the text's own buffer, then cut.
 DIGITEXT_NOINLINE inline std::string ShortText(const char* digits, std::size_t n) {
   std::string t(digits, 15);
@@ -85,13 +89,59 @@ DIGITEXT_NOINLINE inline std::string ShortText(const char* digits, std::size_t n
   return t;
 }
 
+// The eight digits of v < 10^8 as characters, zeros in front, the first in
+// the lowest byte. In lanes of one machine word: v splits into two halves
+// of four digits in lanes of 32 bits, each half into two pairs in lanes of
+// 16, each pair into two digits in bytes, each quotient by a multiplication
+// and a shift: x * 5243 >> 19 is x / 100 for x < 43,699 and x * 103 >> 10
+// is x / 10 for x < 179. No product leaves its lane, and what a shift
+// brings down from the lane above lies outside the mask.
+inline std::uint64_t EightDigits(std::uint64_t v) {
+  std::uint64_t x = v / 10000 | (v % 10000) << 32;
+  const std::uint64_t hundreds = (x * 5243 >> 19) & 0x0000007f0000007fu;
+  x = hundreds | (x - hundreds * 100) << 16;
+  const std::uint64_t tens = (x * 103 >> 10) & 0x000f000f000f000fu;
+  x = tens | (x - tens * 10) << 8;
+  return x | 0x3030303030303030u;
+}
+
 // MachineText past its shortcut for values of up to four digits. Out of
-// line, so that the routines' shortcuts stay short.
+// line, so that the routines' shortcuts stay short. Up to 15 characters
+// the text's two words are made in registers from EightDigits, zeros in
+// front where the width asks for them, and go to a buffer by one store of
+// sixteen, from which ShortText's loads are forwarded whole; past that,
+// to_chars.
 DIGITEXT_NOINLINE inline std::string MachineDigits(std::uint64_t v, std::size_t width) {
+  if (v < kPowersOfTen[15] && width <= 15) {
+    const std::size_t n = DigitCount(v);
+    const std::size_t w = width > n ? width : n;
+    std::uint64_t words[2];
+    if (w <= 8) {
+      words[0] = EightDigits(v) >> (8 * (8 - w));
+      words[1] = 0;
+    } else {
+      // v < 10^15: sixteen digits, v / 10^8's eight then v % 10^8's, of
+      // which the text is the last w.
+      const unsigned skip = static_cast<unsigned>(8 * (16 - w));  // 8 .. 56
+      const std::uint64_t high = EightDigits(v / 100000000);
+      const std::uint64_t low = EightDigits(v % 100000000);
+      words[0] = high >> skip | low << (64 - skip);
+      words[1] = low >> skip;
+    }
+    char digits[16];
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(digits),
+                     _mm_set_epi64x(static_cast<long long>(words[1]),
+                                    static_cast<long long>(words[0])));
+#else
+    std::memcpy(digits, words, 16);
+#endif
+    return ShortText(digits, w);
+  }
   char digits[20] = {};
   const std::size_t n =
       static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
-  if (width <= n) return n <= 15 ? ShortText(digits, n) : std::string(digits, n);
+  if (width <= n) return std::string(digits, n);
   std::string t(width, '0');
   std::memcpy(t.data() + (width - n), digits, n);
   return t;

@@ -1,5 +1,6 @@
 // MachineText against std::to_chars padded by hand: every value and width
-// its fixed-size copies cover, and the lengths on either side of them.
+// its fixed-size copies cover, the lengths on either side of them, and the
+// texts it makes eight digits at a time.
 #include "digitext/text/internal/machine.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 
 namespace digitext {
@@ -46,6 +48,33 @@ TEST(MachineTextTest, LongValuesAndWidths) {
   }
   EXPECT_EQ(MachineText(0), "0");
   EXPECT_EQ(MachineText(7, 3), "007");
+}
+
+// Texts of 5 to 15 characters are made eight digits at a time, in lanes of
+// a word: every four-digit half beside the other half's extremes and
+// itself, in every place of a sixteen-digit text, and random values of
+// every length at every width around them.
+TEST(MachineTextTest, EightDigitsAtATime) {
+  for (std::uint64_t half = 0; half < 10000; ++half) {
+    for (const std::uint64_t other : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{5000},
+                                      std::uint64_t{9999}, half}) {
+      for (const std::uint64_t v : {half * 10000 + other, other * 10000 + half}) {
+        ASSERT_EQ(MachineText(v, 8), Padded(v, 8)) << v;
+        const std::uint64_t wide = v * 10000000 + 1234567;  // fifteen digits at most
+        ASSERT_EQ(MachineText(wide), Padded(wide, 0)) << wide;
+        ASSERT_EQ(MachineText(v, 15), Padded(v, 15)) << v;
+      }
+    }
+  }
+  std::mt19937_64 rng(11);
+  for (std::size_t k = 1; k <= 15; ++k) {
+    for (int round = 0; round < 2000; ++round) {
+      const std::uint64_t v = kPowersOfTen[k - 1] + rng() % (kPowersOfTen[k] - kPowersOfTen[k - 1]);
+      for (std::size_t width = 0; width <= 17; ++width) {
+        ASSERT_EQ(MachineText(v, width), Padded(v, width)) << v << " in " << width;
+      }
+    }
+  }
 }
 
 }  // namespace
