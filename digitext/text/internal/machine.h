@@ -130,9 +130,9 @@ DIGITEXT_NOINLINE inline std::string MachineDigits(std::uint64_t v, std::size_t 
     }
     char digits[16];
 #if defined(__SSE2__)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(digits),
-                     _mm_set_epi64x(static_cast<long long>(words[1]),
-                                    static_cast<long long>(words[0])));
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(digits),
+        _mm_set_epi64x(static_cast<long long>(words[1]), static_cast<long long>(words[0])));
 #else
     std::memcpy(digits, words, 16);
 #endif

@@ -56,8 +56,8 @@ TEST(MachineTextTest, LongValuesAndWidths) {
 // every length at every width around them.
 TEST(MachineTextTest, EightDigitsAtATime) {
   for (std::uint64_t half = 0; half < 10000; ++half) {
-    for (const std::uint64_t other : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{5000},
-                                      std::uint64_t{9999}, half}) {
+    for (const std::uint64_t other :
+         {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{5000}, std::uint64_t{9999}, half}) {
       for (const std::uint64_t v : {half * 10000 + other, other * 10000 + half}) {
         ASSERT_EQ(MachineText(v, 8), Padded(v, 8)) << v;
         const std::uint64_t wide = v * 10000000 + 1234567;  // fifteen digits at most

@@ -142,8 +142,8 @@ TEST(ScanTest, EveryOffsetInACacheLineAndEveryPositionInTheRounds) {
   };
   char* const line_a = line_start(block_a);
   char* const line_b = line_start(block_b);
-  for (const std::size_t n : {std::size_t{64}, std::size_t{127}, std::size_t{576},
-                              std::size_t{640}, std::size_t{1100}}) {
+  for (const std::size_t n :
+       {std::size_t{64}, std::size_t{127}, std::size_t{576}, std::size_t{640}, std::size_t{1100}}) {
     for (std::size_t offset = 0; offset < kLine; ++offset) {
       SCOPED_TRACE(::testing::Message() << "length " << n << ", offset " << offset);
       char* const a = line_a + offset;
