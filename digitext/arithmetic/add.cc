@@ -9,6 +9,7 @@
 #include "digitext/arithmetic/arithmetic.h"
 #include "digitext/arithmetic/internal/columns.h"
 #include "digitext/arithmetic/internal/routines.h"
+#include "digitext/internal/compiler.h"
 #include "digitext/text/internal/diagnostics.h"
 #include "digitext/text/internal/machine.h"
 #include "digitext/text/internal/scan.h"
@@ -88,6 +89,8 @@ std::string routines::Add(const Limits& limits, std::string_view a, std::string_
   return AddOf(limits, a, b);
 }
 
-DigitString Add(std::string_view a, std::string_view b) { return AddOf(kBoundedLimits, a, b); }
+DIGITEXT_HOT_ENTRY DigitString Add(std::string_view a, std::string_view b) {
+  return AddOf(kBoundedLimits, a, b);
+}
 
 }  // namespace digitext

@@ -5,6 +5,7 @@
 #include "digitext/arithmetic/arithmetic.h"
 #include "digitext/arithmetic/internal/routines.h"
 #include "digitext/arithmetic/internal/values.h"
+#include "digitext/internal/compiler.h"
 #include "digitext/limbs/divide.h"
 #include "digitext/limbs/limbs.h"
 #include "digitext/text/internal/diagnostics.h"
@@ -74,11 +75,11 @@ std::string routines::SmallQuotient(const Limits& limits, std::string_view a, st
   return QuotientOfValues(x, y);
 }
 
-DigitString Divide(std::string_view a, std::string_view b) {
+DIGITEXT_HOT_ENTRY DigitString Divide(std::string_view a, std::string_view b) {
   return DivideOf(kBoundedLimits, a, b);
 }
 
-DigitString SmallQuotient(std::string_view a, std::string_view b) {
+DIGITEXT_HOT_ENTRY DigitString SmallQuotient(std::string_view a, std::string_view b) {
   return routines::SmallQuotient(kBoundedLimits, a, b);
 }
 

@@ -14,6 +14,7 @@
 #include "digitext/arithmetic/internal/routines.h"
 #include "digitext/arithmetic/internal/values.h"
 #include "digitext/internal/bits.h"
+#include "digitext/internal/compiler.h"
 #include "digitext/limbs/kernels.h"
 #include "digitext/limbs/limbs.h"
 #include "digitext/limbs/multiply.h"
@@ -130,7 +131,7 @@ std::string routines::Multiply(const Limits& limits, std::string_view a, std::st
   return MultiplyOf(limits, a, b);
 }
 
-DigitString Multiply(std::string_view a, std::string_view b) {
+DIGITEXT_HOT_ENTRY DigitString Multiply(std::string_view a, std::string_view b) {
   return MultiplyOf(kBoundedLimits, a, b);
 }
 

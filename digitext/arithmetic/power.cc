@@ -43,6 +43,7 @@
 #include "digitext/arithmetic/internal/routines.h"
 #include "digitext/arithmetic/internal/values.h"
 #include "digitext/internal/bits.h"
+#include "digitext/internal/compiler.h"
 #include "digitext/limbs/kernels.h"
 #include "digitext/limbs/limbs.h"
 #include "digitext/limbs/multiply.h"
@@ -455,6 +456,8 @@ std::string routines::Power(const Limits& limits, std::string_view a, std::strin
   return PowerOf(limits, a, e);
 }
 
-DigitString Power(std::string_view a, std::string_view e) { return PowerOf(kBoundedLimits, a, e); }
+DIGITEXT_HOT_ENTRY DigitString Power(std::string_view a, std::string_view e) {
+  return PowerOf(kBoundedLimits, a, e);
+}
 
 }  // namespace digitext

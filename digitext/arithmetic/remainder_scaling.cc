@@ -8,6 +8,7 @@
 #include "digitext/arithmetic/arithmetic.h"
 #include "digitext/arithmetic/internal/routines.h"
 #include "digitext/arithmetic/internal/values.h"
+#include "digitext/internal/compiler.h"
 #include "digitext/limbs/divide.h"
 #include "digitext/limbs/limbs.h"
 #include "digitext/text/internal/diagnostics.h"
@@ -94,7 +95,7 @@ std::string routines::ScaleDown(const Limits& limits, std::string_view a, std::s
   return std::string(a.substr(0, a.size() - n));
 }
 
-DigitString Remainder(std::string_view a, std::string_view b) {
+DIGITEXT_HOT_ENTRY DigitString Remainder(std::string_view a, std::string_view b) {
   return RemainderOf(kBoundedLimits, a, b);
 }
 

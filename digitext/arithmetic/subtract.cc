@@ -10,6 +10,7 @@
 #include "digitext/arithmetic/internal/columns.h"
 #include "digitext/arithmetic/internal/routines.h"
 #include "digitext/arithmetic/internal/values.h"
+#include "digitext/internal/compiler.h"
 #include "digitext/text/internal/diagnostics.h"
 #include "digitext/text/internal/machine.h"
 #include "digitext/text/internal/scan.h"
@@ -104,7 +105,7 @@ std::string routines::Subtract(const Limits& limits, std::string_view a, std::st
   return SubtractOf(limits, a, b);
 }
 
-DigitString Subtract(std::string_view a, std::string_view b) {
+DIGITEXT_HOT_ENTRY DigitString Subtract(std::string_view a, std::string_view b) {
   return SubtractOf(kBoundedLimits, a, b);
 }
 

@@ -26,4 +26,16 @@
 #define DIGITEXT_ALWAYS_INLINE inline
 #endif
 
+// Starts a function on a boundary of 64 bytes: the public routines whose
+// shortcut for operands of a few digits takes a few nanoseconds. Where such
+// a shortcut lies within the processor's blocks of fetched code otherwise
+// depends on the sizes of the functions linked before it, and that alone
+// moved Subtract "7" - "5" by a tenth of its time with the same
+// instructions.
+#if defined(__GNUC__) || defined(__clang__)
+#define DIGITEXT_HOT_ENTRY __attribute__((aligned(64)))
+#else
+#define DIGITEXT_HOT_ENTRY
+#endif
+
 #endif  // DIGITEXT_INTERNAL_COMPILER_H_
