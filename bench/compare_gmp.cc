@@ -40,10 +40,12 @@
 // the sides of a cell in interleaved rounds, the starting side moving each
 // round, until each side has run --min-ms milliseconds and at least
 // --rounds rounds. A cell shows the median time of one call; a ratio is
-// digitext's median over the reference's.
+// digitext's median over the reference's. The goals' cells are measured in
+// --passes passes, the later ones after every other cell, and show each
+// side's median over the passes.
 //
 // Output is markdown on stdout (progress goes to stderr):
-//   compare_gmp [--min-ms=50] [--rounds=31] [--filter=ROUTINE]
+//   compare_gmp [--min-ms=50] [--rounds=31] [--passes=3] [--filter=ROUTINE]
 //               [--no-reference | --reference-full] [--goals-only] [--short]
 // --short checks every cell and times one round of each, in seconds: for
 // CI, whose times are no figures. --reference-full adds the slowest
@@ -863,6 +865,10 @@ struct Options {
   bool reference_full = false;
   bool goals_only = false;
   bool short_mode = false;
+  // Passes over the goals' cells: the first among the other cells, the rest
+  // after them all, so that a spell of noise on a shared machine, which
+  // interleaving cannot share out when it outlasts a cell, sits in one pass.
+  int passes = 3;
 };
 
 Measured Measure(const Cell& cell, const Options& options) {
@@ -877,6 +883,21 @@ Measured Measure(const Cell& cell, const Options& options) {
   if (cell.end_to_end) m.end_to_end = t.ns[i++];
   if (cell.compute) m.compute = t.ns[i++];
   if (cell.bar) m.bar = t.ns[i++];
+  return m;
+}
+
+// The passes over one cell as one: each side's median over the passes.
+Measured MedianOfPasses(const std::vector<Measured>& passes) {
+  Measured m = passes.front();
+  const auto median = [&](double Measured::*side) {
+    std::vector<double> v;
+    for (const Measured& p : passes) v.push_back(p.*side);
+    return digitext::bench::Median(v);
+  };
+  m.digitext = median(&Measured::digitext);
+  m.end_to_end = median(&Measured::end_to_end);
+  m.compute = median(&Measured::compute);
+  m.bar = median(&Measured::bar);
   return m;
 }
 
@@ -903,17 +924,35 @@ int Run(const Options& options) {
   for (const Goal& g : kGoals) {
     for (const std::string& key : CellsOf(g)) wanted[key] = true;
   }
+  // The goals' cells, made again (which loads GMP's operands again) and
+  // measured again in the later passes.
+  std::vector<const std::function<Cell()>*> goal_cells;
+  std::map<std::string, std::vector<Measured>> passes;  // a goal cell's passes
   auto take = [&](const std::function<Cell()>& make, bool in_table) {
     const Cell cell = make();
     if (!options.filter.empty() && cell.routine != options.filter) return;
-    if (in_table) order.push_back(cell.Key());
-    if (!in_table && !wanted.count(cell.Key())) return;
-    if (!in_table || table_wanted || wanted.count(cell.Key())) {
-      measured[cell.Key()] = Measure(cell, options);
+    const std::string key = cell.Key();
+    if (in_table) order.push_back(key);
+    const bool goal = wanted.count(key) > 0;
+    if (!in_table && !goal) return;
+    if (!in_table || table_wanted || goal) {
+      measured[key] = Measure(cell, options);
+      if (goal) {
+        passes[key].push_back(measured[key]);
+        goal_cells.push_back(&make);
+      }
     }
   };
   for (const auto& make : cells.table) take(make, true);
   for (const auto& make : cells.extra) take(make, false);
+  for (int pass = 2; pass <= options.passes; ++pass) {
+    std::fprintf(stderr, "The goals' cells, pass %d of %d:\n", pass, options.passes);
+    for (const auto* make : goal_cells) {
+      const Cell cell = (*make)();
+      passes[cell.Key()].push_back(Measure(cell, options));
+    }
+  }
+  for (const auto& [key, runs] : passes) measured[key] = MedianOfPasses(runs);
 
   const double rounds = options.plan.min_rounds;
   if (options.short_mode) {
@@ -929,8 +968,16 @@ int Run(const Options& options) {
       "median time, the reference's, and the ratio of the two (for a goal on time alone,\n"
       "digitext's time). \"As filed\": the figure the goal was set against. Medians of at least\n"
       "%.0f interleaved rounds, each side at least %.0f ms in all. The last goal covers every\n"
-      "cell of the next table (its ratio column); its row here counts those that meet it.\n\n",
+      "cell of the next table (its ratio column); its row here counts those that meet it.\n",
       rounds, options.plan.min_seconds * 1e3);
+  if (options.passes > 1) {
+    std::printf(
+        "Each case of a goal was measured in %d passes, the first among the other cases and\n"
+        "the rest after them all; each of its times here (and in the next table) is the median\n"
+        "of its passes' medians, side by side, and its ratio is of those.\n",
+        options.passes);
+  }
+  std::printf("\n");
   std::printf(
       "| goal | case | reference | digitext | reference | ratio | goal | as filed | | source |\n");
   std::printf("|---|---|---|---:|---:|---:|---:|---|---|---|\n");
@@ -1127,14 +1174,16 @@ int main(int argc, char** argv) {
       options.reference = false;
     } else if (arg == "--reference-full") {
       options.reference_full = true;
+    } else if (arg.rfind("--passes=", 0) == 0) {
+      options.passes = std::max(1, std::atoi(arg.c_str() + 9));
     } else if (arg == "--goals-only") {
       options.goals_only = true;
     } else if (arg == "--short") {
       options.short_mode = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--min-ms=50] [--rounds=31] [--filter=ROUTINE] [--goals-only]\n"
-                   "          [--no-reference | --reference-full] [--short]\n",
+                   "usage: %s [--min-ms=50] [--rounds=31] [--passes=3] [--filter=ROUTINE]\n"
+                   "          [--goals-only] [--no-reference | --reference-full] [--short]\n",
                    argv[0]);
       return 2;
     }
@@ -1144,6 +1193,7 @@ int main(int argc, char** argv) {
     options.plan.min_rounds = 1;
     options.plan.min_seconds = 0;
     options.reference = false;
+    options.passes = 1;
   }
 #if defined(__clang__) || !defined(__GNUC__)
   const char* compiler = "";
