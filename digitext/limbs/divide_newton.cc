@@ -90,7 +90,7 @@ std::size_t WrapLength(std::size_t n) {
 // are transforms (so that a long division touches no memory it did not
 // have at the start): T = A X_h, wrapped when that pays, and U, the square
 // shape (h + 1) x (h + 1).
-bool SquareProductByTransform(std::size_t h) { return h + 1 >= kNttThreshold; }
+bool SquareProductByTransform(std::size_t h) { return ProductByTransform(h + 1, h + 1); }
 
 std::size_t StepProductsItch(std::size_t n, std::size_t h, std::size_t wrap) {
   std::size_t itch = 0;

@@ -78,10 +78,11 @@ TEST_F(MemoryTest, ProductsAndSquaresKeepToTheStatedScratch) {
   };
   // Balanced sizes on both sides of transform lengths and of the threshold,
   // unbalanced ones (the transform's chunks), to 2,000,000 digits a side.
-  const std::vector<Shape> shapes = {{379, 379},      {380, 380},       {1000, 1000},
-                                     {1025, 1025},    {4097, 4096},     {10000, 10000},
-                                     {65537, 65536},  {222223, 222223}, {222223, 1000},
-                                     {100000, 30000}, {3600, 250},      {50000, 49000}};
+  const std::vector<Shape> shapes = {
+      {199, 199},     {200, 200},     {260, 139},       {260, 130},     {379, 379},
+      {380, 380},     {600, 301},     {1000, 1000},     {1025, 1025},   {4097, 4096},
+      {10000, 10000}, {65537, 65536}, {222223, 222223}, {222223, 1000}, {100000, 30000},
+      {3600, 250},    {50000, 49000}};
   for (const Shape& s : shapes) {
     const Natural a = MakeOperand(s.na, Fill::kRandom, rng_);
     const Natural b = MakeOperand(s.nb, Fill::kRandom, rng_);

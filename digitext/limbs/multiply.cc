@@ -2,7 +2,9 @@
 // one allocation of scratch a top-level call makes.
 //
 // Choice, for na >= nb (the shorter operand decides; thresholds.h):
-//   nb >= kNttThreshold, or kNttUnbalancedThreshold when na >= 2 nb,
+//   nb >= kNttThreshold, or kNttUnbalancedThreshold when na >= 2 nb (with
+//     the AVX-512 transform kernels, na + nb >= kNttProductThresholdAvx512,
+//     or nb >= kNttUnbalancedThresholdAvx512 when na >= 2 nb),
 //     and nb <= kNttMaxLength / 2                transform (chunks a itself)
 //   nb > kNttMaxLength / 2                       b in pieces of kNttMaxLength / 2
 //                                                limbs, each a transform
@@ -28,6 +30,7 @@
 
 #include "digitext/limbs/kernels.h"
 #include "digitext/limbs/multiply_algorithms.h"
+#include "digitext/limbs/ntt.h"
 #include "digitext/limbs/thresholds.h"
 
 namespace digitext::limbs {
@@ -160,6 +163,12 @@ void SquareWithScratch(const Limb* a, std::size_t n, Limb* out, Limb* scratch) {
   }
 }
 
+bool ProductByTransform(std::size_t na, std::size_t nb) {
+  static const bool wide = &ntt::BestKernels() == ntt::Avx512Kernels();
+  if (na >= 2 * nb) return nb >= (wide ? kNttUnbalancedThresholdAvx512 : kNttUnbalancedThreshold);
+  return wide ? na + nb >= kNttProductThresholdAvx512 : nb >= kNttThreshold;
+}
+
 void Multiply(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* out) {
   if (a == b && na == nb) {
     Square(a, na, out);
@@ -168,7 +177,7 @@ void Multiply(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb
   PrepareOperands(a, na, b, nb, out);
   if (nb > kNttMaxLength / 2) {
     MultiplyInPieces(a, na, b, nb, kNttMaxLength / 2, out);
-  } else if (nb >= (na >= 2 * nb ? kNttUnbalancedThreshold : kNttThreshold)) {
+  } else if (ProductByTransform(na, nb)) {
     if (const std::size_t length = OverlapNttLength(na, nb, false); length != 0) {
       MultiplyOverlapped(a, na, b, nb, length, out);
       return;

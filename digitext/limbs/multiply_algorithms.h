@@ -108,6 +108,11 @@ void MultiplyWrappedNtt(const Limb* a, std::size_t na, const Limb* b, std::size_
 void MultiplyInPieces(const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
                       std::size_t piece, Limb* out);
 
+// Whether Multiply takes a transform for a product of na x nb limbs (na >=
+// nb >= 1, nb <= kNttMaxLength / 2), by the thresholds of the transform
+// kernels this processor runs (thresholds.h).
+bool ProductByTransform(std::size_t na, std::size_t nb);
+
 // Whether n points are a transform length (ntt.h), and the cheapest
 // transform length from n to 2n (n <= kNttMaxLength).
 bool IsWrappedNttLength(std::size_t n);

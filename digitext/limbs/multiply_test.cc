@@ -431,9 +431,9 @@ std::vector<std::size_t> TransformLengthsTo(std::size_t most) {
 
 TEST(MultiplyTest, AroundEveryThreshold) {
   std::mt19937_64 rng(kSeed + 13);
-  const std::vector<std::size_t> sizes =
-      AroundThresholds({kKaratsubaThreshold, kNttThreshold, kNttUnbalancedThreshold,
-                        kSquareKaratsubaThreshold, kSquareNttThreshold});
+  const std::vector<std::size_t> sizes = AroundThresholds(
+      {kKaratsubaThreshold, kNttThreshold, kNttUnbalancedThreshold, kNttProductThresholdAvx512 / 2,
+       kNttUnbalancedThresholdAvx512, kSquareKaratsubaThreshold, kSquareNttThreshold});
   for (std::size_t n : sizes) {
     for (std::size_t m : sizes) {
       if (m <= n) Compare("Multiply", kDispatcher, 0, n, m, rng);
@@ -442,6 +442,13 @@ TEST(MultiplyTest, AroundEveryThreshold) {
     // The unbalanced threshold: b of about the threshold, a two to five times longer.
     for (std::size_t ratio : Sizes{2, 5}) {
       Compare("Multiply", kDispatcher, 0, ratio * n, n, rng, false, {Fill::kRandom});
+    }
+  }
+  // Where the transform follows the product's length: shapes from balanced
+  // to almost two to one on both sides of it.
+  for (std::size_t total : AroundThresholds({kNttProductThresholdAvx512})) {
+    for (std::size_t nb : Sizes{total / 2, total * 2 / 5, total / 3 + 1}) {
+      Compare("Multiply", kDispatcher, 0, total - nb, nb, rng);
     }
   }
 }

@@ -38,6 +38,22 @@ inline constexpr std::size_t kNttThreshold = 380;
 // 220 20.0 us against 16.2 us.
 inline constexpr std::size_t kNttUnbalancedThreshold = 200;
 
+// The same two choices where the transform runs the AVX-512 kernels
+// (ntt_avx512.cc), which the AVX2 schoolbook rows behind Karatsuba do not
+// keep up with; measured on the AMD EPYC (Zen 5) of bench/RESULTS.md,
+// Karatsuba or the pieces of a (MultiplyWithScratch) against MultiplyNtt,
+// medians of 21 interleaved rounds on one pinned core, transform / split:
+//  - na < 2 nb: the crossover follows the product's length, not nb's.
+//    Balanced, 180 x 180 1.07, 190 x 190 0.92, 200 x 200 0.91 and 1.16,
+//    220 x 220 0.78, 300 x 300 0.72; na = 1.5 nb, 240 x 160 1.11, 270 x 180
+//    0.73; na = 1.9 nb, 247 x 130 1.01, 266 x 140 0.80, 570 x 300 0.44 (the
+//    shape of a reciprocal's Newton step, which Karatsuba splits badly).
+//    The transform from na + nb = kNttProductThresholdAvx512.
+//  - na >= 2 nb: 240 x 120 1.13, 280 x 140 0.77; 240 x 80 1.59, 300 x 100
+//    0.93; 500 x 100 1.21, 600 x 120 0.80, 1000 x 200 0.55.
+inline constexpr std::size_t kNttProductThresholdAvx512 = 400;
+inline constexpr std::size_t kNttUnbalancedThresholdAvx512 = 130;
+
 // Squares. Schoolbook square -> Karatsuba square: the schoolbook square
 // takes up to 128 limbs in one block (120: 1.5 us against 2.1 us); at 140
 // Karatsuba squaring wins (2.6 us against 3.2 us).
