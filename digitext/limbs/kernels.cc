@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DIGITEXT_NO_AVX2)
+#define DIGITEXT_KERNELS_AVX2 1
+#include <immintrin.h>
+#else
+#define DIGITEXT_KERNELS_AVX2 0
+#endif
+
 namespace digitext::limbs {
 
 // The loops are written without branches on the carry: with random limbs a
@@ -90,11 +97,87 @@ inline Split SplitProduct(Limb a, Limb w) {
 }
 }  // namespace
 
+#if DIGITEXT_KERNELS_AVX2
+namespace {
+
+// MulWord's loop eight limbs at a time, from limb 0 while eight remain;
+// returns how many it did, with hi and carry as the scalar loop leaves
+// them there.
+//  - The split: with x = a_i w / kBase < kBase - 1, the double a_i fl(w /
+//    kBase) is within 2^-22 of x (two roundings, each a relative 2^-53, of a
+//    value below 2^30), so its truncation q is floor(x) or one off either
+//    way. lo = a_i w - q kBase then lies in [-kBase, 2 kBase), inside the
+//    32-bit signed range, so it is exact from the low 32 bits of the two
+//    products; one step mends q and lo.
+//  - The carries: s_i = lo_i + hi_(i-1) < 2 kBase - 1 carries out of place
+//    i when s_i >= kBase (generates) or when s_i = kBase - 1 and a carry
+//    comes in (propagates). With G and P those lanes' bits, disjoint, the
+//    sum (G | P) + G + carry_in has the carry into each lane where it
+//    differs from P, and the carry out of the eight at bit 8.
+__attribute__((target("avx2"))) std::size_t MulWordAvx2(Limb* r, const Limb* a, std::size_t n,
+                                                        Limb w, Limb& hi, Limb& carry) {
+  const __m256d w_over_base = _mm256_set1_pd(static_cast<double>(w) / kBase);
+  const __m256i wv = _mm256_set1_epi32(static_cast<int>(w));
+  const __m256i base = _mm256_set1_epi32(static_cast<int>(kBase));
+  const __m256i top = _mm256_set1_epi32(static_cast<int>(kBase - 1));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i up_one = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
+  const __m256i lane_bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m128i q_low = _mm256_cvttpd_epi32(
+        _mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(x)), w_over_base));
+    const __m128i q_high = _mm256_cvttpd_epi32(
+        _mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(x, 1)), w_over_base));
+    __m256i q = _mm256_inserti128_si256(_mm256_castsi128_si256(q_low), q_high, 1);
+    __m256i lo = _mm256_sub_epi32(_mm256_mullo_epi32(x, wv), _mm256_mullo_epi32(q, base));
+    const __m256i over = _mm256_cmpgt_epi32(lo, top);    // lo >= kBase
+    const __m256i under = _mm256_cmpgt_epi32(zero, lo);  // lo < 0
+    lo = _mm256_add_epi32(_mm256_sub_epi32(lo, _mm256_and_si256(over, base)),
+                          _mm256_and_si256(under, base));
+    q = _mm256_add_epi32(_mm256_sub_epi32(q, over), under);
+    // hi_(i-1) in each lane: q moved up one lane, the last limb's hi below.
+    const __m256i rotated = _mm256_permutevar8x32_epi32(q, up_one);
+    const Limb next_hi = static_cast<Limb>(_mm256_cvtsi256_si32(rotated));
+    const __m256i below =
+        _mm256_blend_epi32(rotated, _mm256_set1_epi32(static_cast<int>(hi)), 0x01);
+    const __m256i s = _mm256_add_epi32(lo, below);
+    const unsigned g =
+        static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(s, top))));
+    const unsigned p =
+        static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(s, top))));
+    const unsigned sum = (g | p) + g + carry;
+    const unsigned in = (sum ^ p) & 0xFFu;  // the carry into each lane
+    const __m256i carried = _mm256_cmpeq_epi32(
+        _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(in)), lane_bits), lane_bits);
+    const __m256i t = _mm256_sub_epi32(s, carried);  // s + the carry in, < 2 kBase
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + i),
+                        _mm256_min_epu32(t, _mm256_sub_epi32(t, base)));
+    hi = next_hi;
+    carry = sum >> 8;
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+
+}  // namespace
+#endif
+
 Limb MulWord(Limb* r, const Limb* a, std::size_t n, Limb w, Limb c) {
   // Place i gets lo_i + hi_(i-1) (hi_(-1) = c) + carry < 2 kBase.
   Limb hi = c;
   Limb carry = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+#if DIGITEXT_KERNELS_AVX2
+  // The vector loop from 16 limbs, where it pays for its set-up.
+  if (n >= 16 && HasAvx2()) i = MulWordAvx2(r, a, n, w, hi, carry);
+#endif
+  for (; i < n; ++i) {
     const Split p = SplitProduct(a[i], w);
     const Limb s = p.lo + hi + carry;
     carry = static_cast<Limb>(s >= kBase);

@@ -980,7 +980,7 @@ Limb ReferenceSubMulWord(Limb* r, const Limb* a, std::size_t n, Limb w) {
 TEST(KernelsTest, WordProductsAgainstOneLimbAtATime) {
   std::mt19937_64 rng(kSeed + 36);
   std::uniform_int_distribution<Limb> limb(0, kBase - 1);
-  for (std::size_t n : Sizes{0, 1, 2, 3, 7, 8, 9, 31, 64, 100, 1000}) {
+  for (std::size_t n : Sizes{0, 1, 2, 3, 7, 8, 9, 15, 16, 17, 23, 24, 31, 64, 100, 1000}) {
     for (int trial = 0; trial < 40; ++trial) {
       const Fill fill = trial % 3 == 0   ? Fill::kMaximal
                         : trial % 3 == 1 ? Fill::kSparse
