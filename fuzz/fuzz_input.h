@@ -63,6 +63,8 @@ inline constexpr std::size_t kSwitchLimbs[] = {
     limbs::kNttUnbalancedThreshold,
     limbs::kKaratsubaThreshold,
     limbs::kNttThreshold,
+    limbs::kNttUnbalancedThresholdAvx512,
+    limbs::kNttProductThresholdAvx512 / 2,  // balanced operands
 };
 
 // Switch points counted in digits: the last length before and the first
