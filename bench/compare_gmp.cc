@@ -40,7 +40,8 @@
 // the sides of a cell in interleaved rounds, the starting side moving each
 // round, until each side has run --min-ms milliseconds and at least
 // --rounds rounds. A cell shows the median time of one call; a ratio is
-// digitext's median over the reference's. The goals' cells are measured in
+// digitext's median over the reference's. The goals' cells (every cell of
+// the broad table among them, which one goal covers) are measured in
 // --passes passes, the later ones after every other cell, and show each
 // side's median over the passes.
 //
@@ -883,6 +884,7 @@ Measured Measure(const Cell& cell, const Options& options) {
   if (cell.end_to_end) m.end_to_end = t.ns[i++];
   if (cell.compute) m.compute = t.ns[i++];
   if (cell.bar) m.bar = t.ns[i++];
+  std::fprintf(stderr, "    digitext %s\n", FormatTime(m.digitext).c_str());
   return m;
 }
 
@@ -921,8 +923,12 @@ int Run(const Options& options) {
   // goals' own.
   const bool table_wanted = !options.goals_only;
   std::map<std::string, bool> wanted;  // cell keys some goal names
+  bool every_cell = false;             // a goal covers every cell of the table ("*")
   for (const Goal& g : kGoals) {
-    for (const std::string& key : CellsOf(g)) wanted[key] = true;
+    for (const std::string& key : CellsOf(g)) {
+      wanted[key] = true;
+      every_cell = every_cell || key == "*";
+    }
   }
   // The goals' cells, made again (which loads GMP's operands again) and
   // measured again in the later passes.
@@ -933,7 +939,7 @@ int Run(const Options& options) {
     if (!options.filter.empty() && cell.routine != options.filter) return;
     const std::string key = cell.Key();
     if (in_table) order.push_back(key);
-    const bool goal = wanted.count(key) > 0;
+    const bool goal = wanted.count(key) > 0 || (in_table && table_wanted && every_cell);
     if (!in_table && !goal) return;
     if (!in_table || table_wanted || goal) {
       measured[key] = Measure(cell, options);
@@ -972,9 +978,9 @@ int Run(const Options& options) {
       rounds, options.plan.min_seconds * 1e3);
   if (options.passes > 1) {
     std::printf(
-        "Each case of a goal was measured in %d passes, the first among the other cases and\n"
-        "the rest after them all; each of its times here (and in the next table) is the median\n"
-        "of its passes' medians, side by side, and its ratio is of those.\n",
+        "Each case of a goal (and so each cell of the next table) was measured in %d passes,\n"
+        "the first in the order of the tables and the rest after them all; each of its times\n"
+        "is the median of its passes' medians, side by side, and its ratio is of those.\n",
         options.passes);
   }
   std::printf("\n");
