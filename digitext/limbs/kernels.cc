@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DIGITEXT_NO_AVX2)
-#define DIGITEXT_KERNELS_AVX2 1
-#include <immintrin.h>
-#else
-#define DIGITEXT_KERNELS_AVX2 0
-#endif
+#include "digitext/limbs/convert_avx2.h"
 
 namespace digitext::limbs {
 
@@ -97,7 +92,7 @@ inline Split SplitProduct(Limb a, Limb w) {
 }
 }  // namespace
 
-#if DIGITEXT_KERNELS_AVX2
+#if DIGITEXT_CONVERT_AVX2
 namespace {
 
 // MulWord's loop eight limbs at a time, from limb 0 while eight remain;
@@ -114,8 +109,8 @@ namespace {
 //    comes in (propagates). With G and P those lanes' bits, disjoint, the
 //    sum (G | P) + G + carry_in has the carry into each lane where it
 //    differs from P, and the carry out of the eight at bit 8.
-__attribute__((target("avx2"))) std::size_t MulWordAvx2(Limb* r, const Limb* a, std::size_t n,
-                                                        Limb w, Limb& hi, Limb& carry) {
+DIGITEXT_AVX2 std::size_t MulWordAvx2(Limb* r, const Limb* a, std::size_t n, Limb w, Limb& hi,
+                                      Limb& carry) {
   const __m256d w_over_base = _mm256_set1_pd(static_cast<double>(w) / kBase);
   const __m256i wv = _mm256_set1_epi32(static_cast<int>(w));
   const __m256i base = _mm256_set1_epi32(static_cast<int>(kBase));
@@ -160,11 +155,6 @@ __attribute__((target("avx2"))) std::size_t MulWordAvx2(Limb* r, const Limb* a, 
   return i;
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2") != 0;
-  return has;
-}
-
 }  // namespace
 #endif
 
@@ -173,9 +163,10 @@ Limb MulWord(Limb* r, const Limb* a, std::size_t n, Limb w, Limb c) {
   Limb hi = c;
   Limb carry = 0;
   std::size_t i = 0;
-#if DIGITEXT_KERNELS_AVX2
-  // The vector loop from 16 limbs, where it pays for its set-up.
-  if (n >= 16 && HasAvx2()) i = MulWordAvx2(r, a, n, w, hi, carry);
+#if DIGITEXT_CONVERT_AVX2
+  // The vector loop from 16 limbs, where it pays for its set-up, on the
+  // processors that take the conversions' AVX2 loops.
+  if (n >= 16 && HasVectorConversions()) i = MulWordAvx2(r, a, n, w, hi, carry);
 #endif
   for (; i < n; ++i) {
     const Split p = SplitProduct(a[i], w);

@@ -164,6 +164,14 @@ void SquareWithScratch(const Limb* a, std::size_t n, Limb* out, Limb* scratch) {
 }
 
 bool ProductByTransform(std::size_t na, std::size_t nb) {
+  // Below the least threshold of both sets the answer needs no kernels
+  // (na + nb >= kNttProductThresholdAvx512 with na < 2 nb has nb above it
+  // too), so short products do not look them up.
+  static_assert(kNttUnbalancedThresholdAvx512 <= kNttUnbalancedThreshold &&
+                    3 * kNttUnbalancedThresholdAvx512 <= kNttProductThresholdAvx512 &&
+                    kNttUnbalancedThresholdAvx512 <= kNttThreshold,
+                "the least threshold");
+  if (nb < kNttUnbalancedThresholdAvx512) return false;
   static const bool wide = &ntt::BestKernels() == ntt::Avx512Kernels();
   if (na >= 2 * nb) return nb >= (wide ? kNttUnbalancedThresholdAvx512 : kNttUnbalancedThreshold);
   return wide ? na + nb >= kNttProductThresholdAvx512 : nb >= kNttThreshold;
