@@ -451,5 +451,29 @@ TEST(Differential, AnyCharacters) {
   }
 }
 
+// Texts of at most one character, where the shortest operands' paths end:
+// every pair among the digits and the characters beside them, and for
+// Subtract, which has a path of its own for two digits, every pair of bytes.
+TEST(Differential, OneCharacterOperands) {
+  const std::string others = std::string(" x/:+-.") + '\0' + '\xff';
+  std::vector<std::string> texts{""};
+  for (char c = '0'; c <= '9'; ++c) texts.emplace_back(1, c);
+  for (const char c : others) texts.emplace_back(1, c);
+  for (const char* name :
+       {"Add", "Subtract", "Multiply", "Divide", "SmallQuotient", "Remainder", "Power", "IsEqual",
+        "IsGreater", "IsLess", "Magnitude", "IsEven", "IsOdd", "IsZero"}) {
+    const Pair& p = Routine(name);
+    for (const std::string& a : texts) {
+      for (const std::string& b : texts) ASSERT_TRUE(Agree(p, a, b));
+    }
+  }
+  std::vector<std::string> bytes{""};
+  for (int c = 0; c < 256; ++c) bytes.emplace_back(1, static_cast<char>(c));
+  const Pair& subtract = Routine("Subtract");
+  for (const std::string& a : bytes) {
+    for (const std::string& b : bytes) ASSERT_TRUE(Agree(subtract, a, b));
+  }
+}
+
 }  // namespace
 }  // namespace digitext

@@ -84,9 +84,25 @@ DIGITEXT_NOINLINE std::string SubtractTexts(const Limits& limits, std::string_vi
   return difference;
 }
 
-// Subtract with its shortcut for operands of a few digits, inline in both
-// routines::Subtract and the public Subtract (which folds in the bounded limits).
+// Subtract with its shortcuts for operands of one digit and of a few digits,
+// inline in both routines::Subtract and the public Subtract (which folds in
+// the bounded limits).
+//
+// Two single digits have a path of their own, a compare and one character:
+// through the loops of the few digits' path the call took half as long again
+// as the same work inline in the caller, and with this path about a tenth
+// longer, operands of two and three digits unchanged. The character goes
+// into the text by the constructor from a pointer, which inlines; the one
+// that repeats a character is a call.
 inline std::string SubtractOf(const Limits& limits, std::string_view a, std::string_view b) {
+  if (a.size() == 1 && b.size() == 1) {
+    const auto x = static_cast<unsigned char>(static_cast<unsigned char>(a[0]) - '0');
+    const auto y = static_cast<unsigned char>(static_cast<unsigned char>(b[0]) - '0');
+    if (x <= 9 && y <= 9) {
+      const char digit = static_cast<char>('0' + (x > y ? x - y : 0));
+      return std::string(&digit, 1);
+    }
+  }
   std::uint64_t vx = 0;
   std::uint64_t vy = 0;
   if (a.size() <= kLongestMachineText && b.size() <= kLongestMachineText &&
